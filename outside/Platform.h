@@ -1,0 +1,224 @@
+// The ports through which the session object reaches the world: files, processes, registry,
+// DDE, the host channel, the user interface and the clock. The session, the build pipeline and
+// the viewers never touch the operating system directly; a backend implements these ports
+// (outside/posix for Linux, tests/support for the tests).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outside/Paths.h"
+
+namespace zv {
+
+// A window handle as the host channel knows it; 0 means "no explicit window".
+using WindowHandle = std::uint32_t;
+
+struct DirEntry {
+    std::string name;  // file-name part only
+    bool isDirectory = false;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    virtual PathStyle style() const = 0;
+
+    // True when a file (not a directory) of that name exists; relative names are taken against
+    // the current directory.
+    virtual bool fileExists(const std::string& path) const = 0;
+
+    // The whole file; throws Failure naming the path when it cannot be read.
+    virtual std::string readFile(const std::string& path) const = 0;
+
+    // Replaces the file atomically (a temporary file beside it, then renamed over it, keeping the
+    // target's permissions). Throws Failure naming the path; the old file is then untouched.
+    virtual void writeFile(const std::string& path, std::string_view bytes) = 0;
+
+    virtual bool deleteFile(const std::string& path) = 0;
+
+    // Modification time packed as a DOS date (high 16 bits) and time (low 16 bits, 2-second
+    // resolution); -1 when the file is missing.
+    virtual std::int32_t modificationTime(const std::string& path) const = 0;
+
+    // Entries of the current directory whose names match a wildcard pattern ("*", "*.png"),
+    // in enumeration order, "." and ".." included where the platform lists them.
+    virtual std::vector<DirEntry> listDirectory(const std::string& pattern) const = 0;
+
+    virtual std::string currentDirectory() const = 0;
+    virtual bool setCurrentDirectory(const std::string& path) = 0;
+
+    // Full path of the running program's own file.
+    virtual std::string programPath() const = 0;
+
+    // Environment variable, its name compared without regard to case; nullopt when unset.
+    virtual std::optional<std::string> environment(const std::string& name) const = 0;
+};
+
+// A started process that is waited for.
+class ChildProcess {
+public:
+    virtual ~ChildProcess() = default;
+    // Waits at most `timeout`; true once the process has ended.
+    virtual bool waitFor(std::chrono::milliseconds timeout) = 0;
+};
+
+// A hidden process whose standard output and standard error are read through one pipe.
+class CapturedProcess {
+public:
+    virtual ~CapturedProcess() = default;
+    // Reads at most `maxBytes`. An empty result means the writers have closed the pipe;
+    // nullopt means the read failed.
+    virtual std::optional<std::string> read(std::size_t maxBytes) = 0;
+};
+
+struct CaptureStart {
+    enum class Status { Started, PipeFailed, StartFailed };
+    Status status = Status::StartFailed;
+    int error = 0;  // Windows error number for StartFailed (2: not found, 5: access denied)
+    std::unique_ptr<CapturedProcess> process;
+};
+
+struct ProcessEntry {
+    std::uint32_t id = 0;
+    std::string exeName;  // executable file name, without directory
+};
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+
+    // "Shell open": starts a program detached, or opens a document with its associated
+    // program, in `workDir`. Returns at once; whether it worked is not reported.
+    virtual void shellOpen(const std::string& file, const std::string& parameters,
+                           const std::string& workDir, bool show) = 0;
+
+    // Starts a Windows-style command line (first token names the program) in `workDir`, on a
+    // console of its own that is shown or hidden. nullptr when the process cannot be created.
+    virtual std::unique_ptr<ChildProcess> createProcess(const std::string& commandLine,
+                                                        const std::string& workDir, bool show) = 0;
+
+    // Starts a command line hidden, in the current directory, with no standard input.
+    virtual CaptureStart startCaptured(const std::string& commandLine) = 0;
+
+    // The program the desktop would open `file` with; empty when there is none.
+    virtual std::string findAssociatedProgram(const std::string& file) = 0;
+
+    // nullopt when no snapshot could be taken.
+    virtual std::optional<std::vector<ProcessEntry>> listProcesses() = 0;
+    virtual bool terminate(std::uint32_t processId) = 0;
+};
+
+enum class Hive { CurrentUser, LocalMachine };
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // nullopt when the key or the value is missing (the key is never created).
+    virtual std::optional<std::string> readString(Hive hive, const std::string& key,
+                                                  const std::string& value) = 0;
+    // Creates the key when missing; false when anything fails.
+    virtual bool writeDword(Hive hive, const std::string& key, const std::string& value,
+                            std::uint32_t data) = 0;
+};
+
+// One client conversation, created for one call and released at its end.
+class DdeConversation {
+public:
+    virtual ~DdeConversation() = default;
+    virtual void setServiceApplication(const std::string& program) = 0;
+    // Closes an earlier link, then connects; when nobody answers and a service application is
+    // set, starts it once (minimised, not activated) and tries again. True when connected.
+    virtual bool connect(const std::string& service, const std::string& topic) = 0;
+    virtual bool openLink() = 0;
+    // Sends one execute text and waits for the server's acknowledgement.
+    virtual bool execute(const std::string& command) = 0;
+    virtual void closeLink() = 0;
+};
+
+class Dde {
+public:
+    virtual ~Dde() = default;
+    virtual std::unique_ptr<DdeConversation> createConversation() = 0;
+};
+
+// The WM_COPYDATA-style record: a code and the text's bytes with their terminating zero.
+struct HostRecord {
+    std::uintptr_t code = 0;     // dwData
+    std::uint32_t byteCount = 0;  // cbData: text length + 1
+    std::string bytes;            // lpData: the text followed by one zero byte
+};
+
+class HostChannel {
+public:
+    virtual ~HostChannel() = default;
+    // Delivers synchronously to `receiver`; 0 names the application's own window.
+    virtual void deliver(WindowHandle receiver, const HostRecord& record) = 0;
+};
+
+enum class BoxKind {
+    Plain,          // the application's plain message box
+    Dialog,         // the VCL message dialog
+    UnicodeDialog,  // the Unicode message dialog
+};
+enum class BoxType { Warning, Error, Information, Confirmation };
+enum class BoxButtons { Ok, YesNo };
+enum class BoxAnswer { Ok, Yes, No };
+
+struct MessageBox {
+    BoxKind kind = BoxKind::Plain;
+    BoxType type = BoxType::Information;
+    BoxButtons buttons = BoxButtons::Ok;
+    std::string text;
+    std::string caption;
+};
+
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+    virtual BoxAnswer showMessage(const MessageBox& box) = 0;
+    virtual void bringToFront() = 0;
+    // Lets the window handle every pending message (keeps it live while a tool runs).
+    virtual void handlePendingMessages() = 0;
+};
+
+// The console pane of the window, where a tool started with its window shown runs: it shows
+// the tool's output and hands on what the user types.
+class Console {
+public:
+    virtual ~Console() = default;
+    virtual void write(std::string_view bytes) = 0;
+    // Bytes typed since the last call; empty when nothing was typed. Never blocks.
+    virtual std::string takeInput() = 0;
+};
+
+struct LocalTime {
+    int hour = 0;
+    int minute = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalTime now() const = 0;
+    virtual void sleep(std::chrono::milliseconds duration) = 0;
+};
+
+// Everything the session object reaches the world through, handed to it at construction.
+struct Platform {
+    FileSystem& files;
+    Processes& processes;
+    Registry& registry;
+    Dde& dde;
+    HostChannel& host;
+    UserInterface& ui;
+    Clock& clock;
+};
+
+}  // namespace zv

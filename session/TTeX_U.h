@@ -1,0 +1,97 @@
+// The session object: the one place that knows the current TeX document, reads the settings,
+// starts every outside program and reports what it does to the host window. Its operations are
+// defined by subsystem: session/ (document, settings, host channel, tool runner), build/ and
+// viewers/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "outside/Platform.h"
+
+namespace zv {
+
+// A snapshot of the settings, filled anew by ReadTeXSystem whenever a setting is needed.
+struct TTeXSystem {
+    bool IsTeXLive = false;
+    std::string UpdateURL;
+    std::string SystemName;
+    std::string SystemTitle;
+    std::string PdfViewer;
+    bool ClosePdfOnBuild = false;
+    std::string FontConfigFile;
+};
+
+// Host message codes.
+inline constexpr int kHostStatus = 10;
+inline constexpr int kHostDocument = 20;
+
+// Built-in help addresses.
+inline constexpr const char* kTeXLiveHelpUrl = "https://www.tug.org/texlive/doc.html";
+inline constexpr const char* kUpdateUrl = "https://www.ctan.org/";
+
+class TTeX {
+public:
+    // Create: every field empty, then SetDocument("").
+    explicit TTeX(const Platform& platform);
+    virtual ~TTeX() = default;
+    TTeX(const TTeX&) = delete;
+    TTeX& operator=(const TTeX&) = delete;
+
+    // Document context.
+    void SetDocument(const std::string& name);
+    std::string GuessMainProject(const std::string& name);
+    std::string QuotePath(const std::string& path) const;
+
+    // Host message channel.
+    virtual void SendMessage_COPYDATA(WindowHandle target, int code, const std::string& text);
+    void LogCommand(const std::string& program, const std::string& params);
+
+    // Tool runner.
+    void RunTool(const std::string& extension, const std::string& program,
+                 const std::string& parameters, bool wait, bool show, bool log);
+    void Run(const std::string& extension, const std::string& program,
+             const std::string& parameters, bool wait);
+    std::string CaptureOutput(const std::string& commandLine);
+    std::string FindAssociatedProgram(const std::string& file);
+
+    // Settings.
+    std::string SettingsFileName() const;
+    void ReadTeXSystem(TTeXSystem& record);
+
+    // Viewers.
+    void OpenViewer(std::uint8_t kind);
+
+    // Fields, in declared order.
+    std::string FileName;
+    std::string QuotedFileName;
+    std::string BaseName;
+    std::string WorkDir;
+    std::string PdfFileName;
+    std::string EditedFile;
+    bool Landscape = false;
+    std::uint8_t EngineMode = 0;
+    WindowHandle HostWindow = 0;
+    bool CheckLogs = false;
+    bool Busy = false;
+    std::string FontConfigFile;
+
+private:
+    void LaunchTool(const std::string& program, const std::string& parameters, bool wait,
+                    bool show);
+    void ExecAndWait(const std::string& program, const std::string& parameters, bool show);
+    std::string InputFileToTest(const std::string& extension) const;
+    void ReadFontConfig(TTeXSystem& record);
+
+    void ShowPdfViewer();
+    void ShowDviViewer();
+    void WarnUnicode(const std::string& text);
+
+    // Path helpers in the file system's style, against the current directory.
+    std::string Absolute(const std::string& path) const;
+    PathStyle Style() const { return platform_.files.style(); }
+
+    Platform platform_;
+};
+
+}  // namespace zv
