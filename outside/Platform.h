@@ -53,6 +53,8 @@ public:
 
     virtual std::string currentDirectory() const = 0;
     virtual bool setCurrentDirectory(const std::string& path) = 0;
+    // Creates the directory and its missing parents; true when it exists afterwards.
+    virtual bool createDirectories(const std::string& /*path*/) { return false; }
 
     // Full path of the running program's own file.
     virtual std::string programPath() const = 0;
@@ -167,13 +169,13 @@ enum class BoxKind {
     Dialog,         // the VCL message dialog
     UnicodeDialog,  // the Unicode message dialog
 };
-enum class BoxType { Warning, Error, Information, Confirmation };
+enum class BoxType { None, Warning, Error, Information, Confirmation };
 enum class BoxButtons { Ok, YesNo };
 enum class BoxAnswer { Ok, Yes, No };
 
 struct MessageBox {
     BoxKind kind = BoxKind::Plain;
-    BoxType type = BoxType::Information;
+    BoxType type = BoxType::None;
     BoxButtons buttons = BoxButtons::Ok;
     std::string text;
     std::string caption;

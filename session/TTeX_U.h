@@ -27,8 +27,8 @@ inline constexpr int kHostStatus = 10;
 inline constexpr int kHostDocument = 20;
 
 // Built-in help addresses.
-inline constexpr const char* kTeXLiveHelpUrl = "https://www.tug.org/texlive/doc.html";
-inline constexpr const char* kUpdateUrl = "https://www.ctan.org/";
+inline constexpr const char* kTeXLiveHelpUrl = "https://tug.org/texlive/doc.html";
+inline constexpr const char* kUpdateUrl = "https://tug.org/texlive/pkginstall.html";
 
 class TTeX {
 public:
@@ -82,6 +82,7 @@ private:
     void ExecAndWait(const std::string& program, const std::string& parameters, bool show);
     std::string InputFileToTest(const std::string& extension) const;
     void ReadFontConfig(TTeXSystem& record);
+    std::string UserSettingsDirectory() const;
 
     void ShowPdfViewer();
     void ShowDviViewer();

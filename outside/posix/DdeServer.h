@@ -1,0 +1,53 @@
+// The serving side of a DDE conversation (see DdeSocket.h): listens on a service and topic,
+// hands every execute text to a handler and acknowledges it. Used by the tests, and by a
+// viewer that wants to take commands from the editor.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "outside/posix/DdeSocket.h"
+
+namespace zv {
+
+class DdeServer {
+public:
+    // Returns whether the command was accepted. Runs on the serving thread; an exception it
+    // throws counts as a refusal.
+    using Handler = std::function<bool(const std::string& command)>;
+
+    // Listens at once, so clients can connect before serving starts. Throws Failure when the
+    // socket cannot be made or another server already answers for that service and topic.
+    DdeServer(const std::string& service, const std::string& topic, Handler handler,
+              const std::string& directory = ddeRuntimeDirectory());
+    // Stops, waits for the serving thread and removes the socket file.
+    ~DdeServer();
+    DdeServer(const DdeServer&) = delete;
+    DdeServer& operator=(const DdeServer&) = delete;
+
+    // Serves on a background thread.
+    void start();
+    // Serves on the calling thread until stop().
+    void run();
+    // May be called from any thread, also before run() and more than once.
+    void stop();
+
+private:
+    void acceptClient();
+    // False when the client is gone or broke the protocol.
+    bool serveOne(int client);
+    bool handle(const std::string& command);
+
+    std::string path_;
+    Handler handler_;
+    SocketFd listener_;
+    SocketFd stopRead_;
+    SocketFd stopWrite_;
+    std::vector<SocketFd> clients_;
+    std::jthread thread_;
+    ino_t inode_ = 0;
+};
+
+}  // namespace zv

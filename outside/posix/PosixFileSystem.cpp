@@ -1,0 +1,135 @@
+#include "outside/posix/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "outside/Failure.h"
+#include "outside/Text.h"
+#include "outside/posix/PosixFileSystemAtomicWrite.h"
+#include "outside/posix/PosixFileSystemDosTime.h"
+#include "outside/posix/PosixFileSystemWildcard.h"
+
+extern char** environ;
+
+namespace zv {
+
+namespace {
+
+std::optional<struct stat> statOf(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info;
+}
+
+bool isDirectoryEntry(DIR* dir, const dirent& entry) {
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        return entry.d_type == DT_DIR;
+    }
+    struct stat info {};
+    return fstatat(dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string readAll(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
+    if (!file) {
+        throw Failure("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        bytes.append(buffer, got);
+    }
+    if (std::ferror(file.get())) {
+        throw Failure("Cannot read file \"" + path + "\". " + std::strerror(errno));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(std::string programPath) : programPath_(std::move(programPath)) {}
+
+bool PosixFileSystem::fileExists(const std::string& path) const {
+    auto info = statOf(path);
+    return info && S_ISREG(info->st_mode);
+}
+
+std::string PosixFileSystem::readFile(const std::string& path) const { return readAll(path); }
+
+void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
+    writeFileAtomically(path, bytes);
+}
+
+bool PosixFileSystem::deleteFile(const std::string& path) {
+    return !path.empty() && unlink(path.c_str()) == 0;
+}
+
+std::int32_t PosixFileSystem::modificationTime(const std::string& path) const {
+    auto info = statOf(path);
+    if (!info || !S_ISREG(info->st_mode)) {
+        return -1;
+    }
+    return dosTimeOf(info->st_mtime);
+}
+
+std::vector<DirEntry> PosixFileSystem::listDirectory(const std::string& pattern) const {
+    std::vector<DirEntry> entries;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("."), closedir);
+    if (!dir) {
+        return entries;
+    }
+    while (const dirent* entry = readdir(dir.get())) {
+        if (matchesWildcard(pattern, entry->d_name)) {
+            entries.push_back({entry->d_name, isDirectoryEntry(dir.get(), *entry)});
+        }
+    }
+    return entries;
+}
+
+std::string PosixFileSystem::currentDirectory() const {
+    std::error_code error;
+    auto path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+bool PosixFileSystem::setCurrentDirectory(const std::string& path) {
+    return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+std::string PosixFileSystem::programPath() const {
+    if (!programPath_.empty()) {
+        return programPath_;
+    }
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::optional<std::string> PosixFileSystem::environment(const std::string& name) const {
+    if (name.empty() || name.find('=') != std::string::npos) {
+        return std::nullopt;
+    }
+    if (const char* value = std::getenv(name.c_str())) {
+        return value;
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view variable(*entry);
+        std::size_t equals = variable.find('=');
+        if (equals != std::string_view::npos && equalsNoCase(variable.substr(0, equals), name)) {
+            return std::string(variable.substr(equals + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace zv

@@ -1,0 +1,198 @@
+#include "session/IniFile.h"
+
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+#include "outside/Failure.h"
+#include "outside/Text.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::size_t kMaxValue = 2047;
+
+struct Line {
+    std::string_view text;  // without its line end
+    std::size_t end = 0;    // offset just past its line end
+};
+
+std::vector<Line> splitLines(std::string_view bytes) {
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        std::string_view text = bytes.substr(pos, next - pos);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+            text.remove_suffix(1);
+        }
+        lines.push_back({text, next});
+        pos = next;
+    }
+    return lines;
+}
+
+// The section a line opens, if it is a section line.
+std::optional<std::string> sectionName(std::string_view line) {
+    std::string t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[') {
+        return std::nullopt;
+    }
+    std::size_t close = t.find(']');
+    return trimmed(std::string_view(t).substr(1, close == std::string::npos ? t.size() - 1 : close - 1));
+}
+
+std::optional<std::string> keyName(std::string_view line) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos || trimmed(line).starts_with(";")) {
+        return std::nullopt;
+    }
+    return trimmed(line.substr(0, eq));
+}
+
+std::string cleanValue(std::string_view raw) {
+    std::string v = trimmed(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    return v.substr(0, kMaxValue);
+}
+
+struct Position {
+    std::optional<std::size_t> keyLine;       // index of the key's line
+    std::optional<std::size_t> sectionEnd;    // index after the section's last key line
+};
+
+Position locate(const std::vector<Line>& lines, const std::string& section, const std::string& key) {
+    Position found;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionName(lines[i].text)) {
+            if (found.sectionEnd) {
+                break;  // the first section of that name holds the keys
+            }
+            inSection = equalsNoCase(*name, section);
+            if (inSection) {
+                found.sectionEnd = i + 1;
+            }
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        auto name = keyName(lines[i].text);
+        if (name) {
+            found.sectionEnd = i + 1;
+            if (equalsNoCase(*name, key)) {
+                found.keyLine = i;
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<long> parseInteger(const std::string& text) {
+    std::string_view digits = text;
+    int base = 10;
+    bool negative = !digits.empty() && digits.front() == '-';
+    if (negative || (!digits.empty() && digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    long value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string IniFile::load() const {
+    if (!files_.fileExists(path_)) {
+        return {};
+    }
+    try {
+        return files_.readFile(path_);
+    } catch (const Failure&) {
+        return {};  // an unreadable file reads like a missing one
+    }
+}
+
+std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
+    std::string bytes = load();
+    std::vector<Line> lines = splitLines(bytes);
+    Position at = locate(lines, section, key);
+    if (!at.keyLine) {
+        return std::nullopt;
+    }
+    std::string_view line = lines[*at.keyLine].text;
+    return cleanValue(line.substr(line.find('=') + 1));
+}
+
+bool IniFile::valueExists(const std::string& section, const std::string& key) const {
+    return find(section, key).has_value();
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    return find(section, key).value_or(fallback);
+}
+
+long IniFile::readInteger(const std::string& section, const std::string& key, long fallback) const {
+    auto value = find(section, key);
+    auto number = value ? parseInteger(*value) : std::nullopt;
+    return number.value_or(fallback);
+}
+
+bool IniFile::readBool(const std::string& section, const std::string& key, bool fallback) const {
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    std::string bytes = load();
+    std::string eol = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos
+                          ? "\r\n"
+                          : "\n";
+    std::vector<Line> lines = splitLines(bytes);
+    Position at = locate(lines, section, key);
+    std::string entry = key + "=" + value;
+    std::string out;
+    if (at.keyLine) {
+        std::size_t begin = *at.keyLine == 0 ? 0 : lines[*at.keyLine - 1].end;
+        std::size_t lineEnd = begin + lines[*at.keyLine].text.size();
+        out = bytes.substr(0, begin) + entry + bytes.substr(lineEnd);
+    } else if (at.sectionEnd) {
+        std::size_t insertAt = lines[*at.sectionEnd - 1].end;
+        std::string before = bytes.substr(0, insertAt);
+        if (!before.empty() && before.back() != '\n') {
+            before += eol;
+        }
+        out = before + entry + eol + bytes.substr(insertAt);
+    } else {
+        out = bytes;
+        if (!out.empty() && out.back() != '\n') {
+            out += eol;
+        }
+        out += "[" + section + "]" + eol + entry + eol;
+    }
+    try {
+        files_.writeFile(path_, out);
+    } catch (const Failure&) {
+        throw Failure("Unable to write to " + path_);
+    }
+}
+
+void IniFile::writeBool(const std::string& section, const std::string& key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+}  // namespace zv

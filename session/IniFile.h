@@ -1,0 +1,40 @@
+// An INI file read and written with the Windows profile semantics: section and key names
+// without regard to case; values with surrounding blanks and one pair of enclosing quotes
+// dropped, at most 2047 bytes; an absent key differs from an empty one. Every call goes to the
+// file; nothing is cached.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "outside/Platform.h"
+
+namespace zv {
+
+class IniFile {
+public:
+    IniFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+
+    bool valueExists(const std::string& section, const std::string& key) const;
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& fallback) const;
+    // Decimal, or hexadecimal after "0x"; anything else reads as the fallback.
+    long readInteger(const std::string& section, const std::string& key, long fallback) const;
+    bool readBool(const std::string& section, const std::string& key, bool fallback) const;
+
+    // Create the file and the section when needed. A failure throws Failure with the text
+    // "Unable to write to " and the path.
+    void writeString(const std::string& section, const std::string& key, const std::string& value);
+    void writeBool(const std::string& section, const std::string& key, bool value);
+
+private:
+    std::optional<std::string> find(const std::string& section, const std::string& key) const;
+    std::string load() const;
+
+    FileSystem& files_;
+    std::string path_;
+};
+
+}  // namespace zv

@@ -1,0 +1,99 @@
+// The settings file and the TeX system record.
+#include "outside/Text.h"
+#include "session/IniFile.h"
+#include "session/TTeX_U.h"
+
+namespace zv {
+
+namespace {
+
+const std::string kTeXSystem = "TeXSystem";
+constexpr const char* kSettingsName = "Zadirede.ini";
+
+}  // namespace
+
+// The user's configuration folder for this program, or empty when the environment names none.
+std::string TTeX::UserSettingsDirectory() const {
+    const FileSystem& files = platform_.files;
+    std::string base;
+    if (Style() == PathStyle::Windows) {
+        base = files.environment("APPDATA").value_or("");
+    } else if (auto config = files.environment("XDG_CONFIG_HOME"); config && !config->empty()) {
+        base = *config;
+    } else if (auto home = files.environment("HOME"); home && !home->empty()) {
+        base = joinPath(Style(), *home, ".config");
+    }
+    return base.empty() ? std::string() : joinPath(Style(), base, "zuvevaraderi");
+}
+
+std::string TTeX::SettingsFileName() const {
+    const FileSystem& files = platform_.files;
+    std::string program = files.programPath();
+    std::string candidate;
+    if (containsNoCase(program, "ZADIREDE")) {
+        candidate = changeExtension(Style(), Absolute(program), ".ini");
+    } else {
+        std::string config = joinPath(Style(), "plugins", "config");
+        candidate = joinPath(Style(), Absolute(directoryPart(Style(), program)),
+                             joinPath(Style(), config, kSettingsName));
+    }
+    if (files.fileExists(candidate)) {
+        return candidate;
+    }
+    std::string veltBin = files.environment("velt_bin").value_or("");
+    if (veltBin.empty()) {
+        // The root of the file system is no place for a user's settings.
+        std::string userDir = UserSettingsDirectory();
+        if (!userDir.empty()) {
+            return joinPath(Style(), userDir, kSettingsName);
+        }
+    }
+    return Absolute(veltBin) + separator(Style()) + kSettingsName;
+}
+
+void TTeX::ReadTeXSystem(TTeXSystem& record) {
+    std::string path = SettingsFileName();
+    std::string userDir = UserSettingsDirectory();
+    if (!userDir.empty() && directoryPart(Style(), path) == userDir) {
+        platform_.files.createDirectories(userDir);
+    }
+    IniFile ini(platform_.files, path);
+
+    std::string program = upperAscii(Absolute(platform_.files.programPath()));
+    if (program.find("TEXLIVE") != std::string::npos ||
+        upperAscii(ini.readString(kTeXSystem, "InstalledSystem", "")) == "TEXLIVE") {
+        record.IsTeXLive = true;
+        record.UpdateURL = kTeXLiveHelpUrl;
+    } else {
+        record.IsTeXLive = false;
+        record.UpdateURL = kUpdateUrl;
+    }
+    if (!ini.readString(kTeXSystem, "UpdateURL", "").empty()) {
+        record.UpdateURL = ini.readString("zorbupdate", "UpdateURL", "");
+    }
+    if (!ini.valueExists(kTeXSystem, "userDefinedPDFViewer")) {
+        ini.writeString(kTeXSystem, "userDefinedPDFViewer", "");
+    }
+    record.PdfViewer = ini.readString(kTeXSystem, "userDefinedPDFViewer", "");
+    if (!ini.valueExists(kTeXSystem, "PDFCloseWhenMakePDF")) {
+        ini.writeBool(kTeXSystem, "PDFCloseWhenMakePDF", true);
+    }
+    record.ClosePdfOnBuild = ini.readBool(kTeXSystem, "PDFCloseWhenMakePDF", true);
+
+    ReadFontConfig(record);
+    record.SystemName = "Zorb2008";
+    record.SystemTitle = "Velt Collection 2008";
+}
+
+void TTeX::ReadFontConfig(TTeXSystem& record) {
+    if (FontConfigFile.empty()) {
+        std::string dir = trimmed(CaptureOutput("kpsewhich --var-value=FONTCONFIG_PATH"));
+        std::string file = trimmed(CaptureOutput("kpsewhich --var-value=FONTCONFIG_FILE"));
+        FontConfigFile = dir + "/" + file;
+        record.FontConfigFile = FontConfigFile;
+    } else {
+        record.FontConfigFile = platform_.files.fileExists(FontConfigFile) ? FontConfigFile : "";
+    }
+}
+
+}  // namespace zv

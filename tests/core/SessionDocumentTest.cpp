@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/SessionFixture.h"
+
+namespace zv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(SessionCreate, StartsEmptyAndAnnouncesNoDocument) {
+    FakePlatform fake(PathStyle::Windows);
+    TTeX tex(fake.platform());
+    EXPECT_EQ(tex.FileName, "");
+    EXPECT_EQ(tex.QuotedFileName, "");
+    EXPECT_EQ(tex.BaseName, "");
+    EXPECT_EQ(tex.WorkDir, "");
+    EXPECT_EQ(tex.PdfFileName, "");
+    EXPECT_EQ(tex.EditedFile, "");
+    EXPECT_FALSE(tex.Landscape || tex.CheckLogs || tex.Busy);
+    EXPECT_EQ(tex.EngineMode, 0);
+    EXPECT_EQ(tex.HostWindow, 0u);
+    ASSERT_EQ(fake.hostMessages.size(), 1u);
+    const auto& [receiver, record] = fake.hostMessages[0];
+    EXPECT_EQ(receiver, 0u);
+    EXPECT_EQ(record.code, 20u);
+    EXPECT_EQ(record.byteCount, 1u);
+    EXPECT_EQ(record.bytes, std::string(1, '\0'));
+}
+
+class SetDocument : public testing::Test {
+protected:
+    explicit SetDocument(PathStyle style = PathStyle::Windows) : fixture(style) {
+        fixture.fake.env["velt_bin"] = style == PathStyle::Windows ? "C:\\velt" : "/velt";
+        fixture.fake.addDirectory(style == PathStyle::Windows ? "C:\\velt" : "/velt");
+        fixture.start();
+    }
+    TTeX& tex() { return *fixture.tex; }
+    SessionFixture fixture;
+    FakePlatform& fake = fixture.fake;
+};
+
+TEST_F(SetDocument, PlainDocumentDerivesEveryPathAndMovesTheCurrentDirectory) {
+    fake.addFile("C:\\w\\a.tex", "\\documentclass{article}\r\n");
+    tex().Landscape = true;
+    tex().SetDocument("C:\\w\\a.tex");
+    EXPECT_EQ(tex().FileName, "C:\\w\\a.tex");
+    EXPECT_EQ(tex().QuotedFileName, "C:\\w\\a.tex");
+    EXPECT_EQ(tex().BaseName, "a");
+    EXPECT_EQ(tex().WorkDir, "C:\\w");
+    EXPECT_EQ(tex().PdfFileName, "C:\\w\\a.pdf");
+    EXPECT_EQ(tex().EditedFile, "C:\\w\\a.tex");
+    EXPECT_FALSE(tex().Landscape);
+    EXPECT_EQ(fake.currentDirectory(), "C:\\w");
+    EXPECT_THAT(fixture.hostLines(),
+                ElementsAre("10 Set main project file : C:\\w\\a.tex", "20 C:\\w\\a.tex"));
+}
+
+TEST_F(SetDocument, LowerCaseProjectMainLineNamesAFileBesideTheHandedOne) {
+    fake.addFile("C:\\my book\\main.tex");
+    fake.addFile("C:\\my book\\chap\\intro.tex", "% projectmain = ..\\main.tex\r\n\\section{x}\r\n");
+    tex().SetDocument("C:\\my book\\chap\\intro.tex");
+    EXPECT_EQ(tex().FileName, "C:\\my book\\main.tex");
+    EXPECT_EQ(tex().QuotedFileName, "\"C:\\my book\\main.tex\"");
+    EXPECT_EQ(tex().EditedFile, "\"C:\\my book\\chap\\intro.tex\"");
+    EXPECT_EQ(tex().BaseName, "main");
+    EXPECT_EQ(tex().WorkDir, "C:\\my book");
+    EXPECT_EQ(tex().PdfFileName, "C:\\my book\\main.pdf");
+    EXPECT_THAT(fixture.hostLines(), ElementsAre("10 Set main project file : C:\\my book\\main.tex",
+                                                 "20 C:\\my book\\main.tex"));
+}
+
+struct GuessCase {
+    std::string name;
+    std::string source;
+    std::string mainFile;  // what FileName becomes
+};
+
+class GuessMainProject : public SetDocument, public testing::WithParamInterface<GuessCase> {};
+
+TEST_P(GuessMainProject, ReadsOnlyTheFirstTwoLines) {
+    fake.addFile("C:\\w\\one.tex");
+    fake.addFile("C:\\w\\two.tex");
+    fake.addFile("C:\\w\\projectmain.tex");
+    fake.addFile("C:\\w\\a.tex", GetParam().source);
+    tex().SetDocument("C:\\w\\a.tex");
+    EXPECT_EQ(tex().FileName, GetParam().mainFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GuessMainProject,
+    testing::Values(
+        GuessCase{"FirstLine", "%PROJECTMAIN=one.tex", "C:\\w\\one.tex"},
+        GuessCase{"SecondLineWins", "%PROJECTMAIN=one.tex\r\n%PROJECTMAIN=two.tex", "C:\\w\\two.tex"},
+        GuessCase{"LfBreaks", "x\n%ProjectMain = two.tex\n", "C:\\w\\two.tex"},
+        GuessCase{"CrBreaks", "x\r%PROJECTMAIN=two.tex\r", "C:\\w\\two.tex"},
+        GuessCase{"ThirdLineIgnored", "a\r\nb\r\n%PROJECTMAIN=one.tex", "C:\\w\\a.tex"},
+        GuessCase{"NoEqualsSign", "%PROJECTMAIN one.tex", "C:\\w\\a.tex"},
+        GuessCase{"EqualsBeforeKeyword", "x=one.tex PROJECTMAIN", "C:\\w\\a.tex"},
+        GuessCase{"ValueHoldsTheKeyword", "=projectmain.tex", "C:\\w\\projectmain.tex"},
+        GuessCase{"AbsoluteValue", "%PROJECTMAIN=C:\\w\\two.tex", "C:\\w\\two.tex"},
+        GuessCase{"EmptyFile", "", "C:\\w\\a.tex"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SetDocument, MissingMainProjectFallsBackToTheHandedFile) {
+    fake.addFile("C:\\w\\a.tex", "%PROJECTMAIN=gone.tex\r\n");
+    tex().SetDocument("C:\\w\\a.tex");
+    EXPECT_EQ(tex().FileName, "C:\\w\\a.tex");
+    EXPECT_THAT(fixture.hostLines(),
+                ElementsAre("10 Cannot find main project file (C:\\w\\gone.tex). So, Zadirede set "
+                            "main project files as C:\\w\\a.tex",
+                            "20 C:\\w\\a.tex"));
+}
+
+TEST_F(SetDocument, UnreadableFileBecomesTheMainDocumentWithAnErrorLine) {
+    fake.addFile("C:\\w\\a.tex");
+    fake.setUnreadable("C:\\w\\a.tex");
+    tex().SetDocument("C:\\w\\a.tex");
+    EXPECT_EQ(tex().FileName, "C:\\w\\a.tex");
+    EXPECT_THAT(fixture.hostLines(),
+                ElementsAre("10 Error when guessing main project file name", "20 C:\\w\\a.tex"));
+}
+
+TEST_F(SetDocument, MissingFileEmptiesTheDocumentButKeepsThePdf) {
+    fake.addFile("C:\\w\\a.tex");
+    tex().SetDocument("C:\\w\\a.tex");
+    fixture.forget();
+    for (std::string name : {"C:\\w\\gone.tex", "\"C:\\w\\a.tex\""}) {
+        tex().SetDocument(name);
+        EXPECT_EQ(tex().FileName, "");
+        EXPECT_EQ(tex().QuotedFileName, "");
+        EXPECT_EQ(tex().BaseName, "");
+        EXPECT_EQ(tex().WorkDir, "");
+        EXPECT_EQ(tex().EditedFile, "");
+        EXPECT_EQ(tex().PdfFileName, "C:\\w\\a.pdf");
+    }
+    EXPECT_THAT(fixture.hostLines(), ElementsAre("20 ", "20 "));
+    EXPECT_EQ(fake.currentDirectory(), "C:\\w");
+}
+
+TEST_F(SetDocument, DocumentWithoutExtensionGetsPdfAppended) {
+    fake.addFile("C:\\w\\notes");
+    tex().SetDocument("C:\\w\\notes");
+    EXPECT_EQ(tex().BaseName, "notes");
+    EXPECT_EQ(tex().PdfFileName, "C:\\w\\notes.pdf");
+}
+
+TEST_F(SetDocument, PdfIsShownWithoutChangingTheDocument) {
+    fake.addFile("C:\\w\\a.tex");
+    fake.addFile("C:\\other\\Report.PDF");
+    tex().SetDocument("C:\\w\\a.tex");
+    fixture.forget();
+
+    tex().SetDocument("C:\\other\\Report.PDF");
+
+    EXPECT_EQ(tex().FileName, "C:\\w\\a.tex");
+    EXPECT_EQ(tex().BaseName, "a");
+    EXPECT_EQ(tex().WorkDir, "C:\\w");
+    EXPECT_EQ(tex().PdfFileName, "C:\\w\\a.pdf");
+    EXPECT_EQ(tex().EditedFile, "C:\\other\\Report.PDF");
+    EXPECT_EQ(fake.currentDirectory(), "C:\\other");
+    ASSERT_EQ(fake.launches.size(), 1u);
+    EXPECT_EQ(fake.launches[0].program, "pdfopen");
+    EXPECT_EQ(fake.launches[0].parameters, "--file C:\\other\\Report.PDF");
+    EXPECT_EQ(fixture.hostLines().back(), "20 C:\\w\\a.tex");
+}
+
+class SetDocumentPosix : public SetDocument {
+protected:
+    SetDocumentPosix() : SetDocument(PathStyle::Posix) {}
+};
+
+TEST_F(SetDocumentPosix, RelativeProjectMainResolvesBesideTheHandedFile) {
+    fake.addFile("/home/u/book/main.tex");
+    fake.addFile("/home/u/book/chap/intro.tex", "%% PROJECTMAIN = ../main.tex\n");
+    tex().SetDocument("/home/u/book/chap/intro.tex");
+    EXPECT_EQ(tex().FileName, "/home/u/book/main.tex");
+    EXPECT_EQ(tex().WorkDir, "/home/u/book");
+    EXPECT_EQ(tex().PdfFileName, "/home/u/book/main.pdf");
+    EXPECT_EQ(tex().EditedFile, "/home/u/book/chap/intro.tex");
+    EXPECT_EQ(fake.currentDirectory(), "/home/u/book");
+}
+
+TEST_F(SetDocumentPosix, HostileNameIsQuotedWherePathsReachCommandLines) {
+    fake.addFile("/w/a&b c.tex");
+    tex().SetDocument("/w/a&b c.tex");
+    EXPECT_EQ(tex().QuotedFileName, "\"/w/a&b c.tex\"");
+    EXPECT_EQ(tex().EditedFile, "\"/w/a&b c.tex\"");
+    EXPECT_EQ(tex().BaseName, "a&b c");
+}
+
+TEST_F(SetDocumentPosix, EmptyNameTouchesNothingButTheDocumentFields) {
+    tex().SetDocument("");
+    EXPECT_THAT(fixture.hostLines(), ElementsAre("20 "));
+    EXPECT_THAT(fake.launches, IsEmpty());
+}
+
+}  // namespace
+}  // namespace zv::test
