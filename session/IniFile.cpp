@@ -164,12 +164,14 @@ void IniFile::writeString(const std::string& section, const std::string& key,
                           : "\n";
     std::vector<Line> lines = splitLines(bytes);
     Position at = locate(lines, section, key);
-    std::string entry = key + "=" + value;
     std::string out;
+    std::string entry = key + "=" + value;
     if (at.keyLine) {
+        // The key keeps its spelling; only the value changes.
         std::size_t begin = *at.keyLine == 0 ? 0 : lines[*at.keyLine - 1].end;
-        std::size_t lineEnd = begin + lines[*at.keyLine].text.size();
-        out = bytes.substr(0, begin) + entry + bytes.substr(lineEnd);
+        std::string_view line = lines[*at.keyLine].text;
+        std::size_t valueAt = begin + line.find('=') + 1;
+        out = bytes.substr(0, valueAt) + value + bytes.substr(begin + line.size());
     } else if (at.sectionEnd) {
         std::size_t insertAt = lines[*at.sectionEnd - 1].end;
         std::string before = bytes.substr(0, insertAt);
