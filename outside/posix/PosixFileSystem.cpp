@@ -64,7 +64,9 @@ bool PosixFileSystem::fileExists(const std::string& path) const {
     return info && S_ISREG(info->st_mode);
 }
 
-std::string PosixFileSystem::readFile(const std::string& path) const { return readAll(path); }
+std::string PosixFileSystem::readFile(const std::string& path) const {
+    return readAll(path);
+}
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
     writeFileAtomically(path, bytes);

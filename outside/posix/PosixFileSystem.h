@@ -12,7 +12,7 @@
 namespace zv {
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     // `programPath` stands in for the running program's own path when not empty (tests).
     explicit PosixFileSystem(std::string programPath = {});
 
@@ -33,7 +33,7 @@ public:
     // ASCII letter case.
     std::optional<std::string> environment(const std::string& name) const override;
 
-private:
+  private:
     std::string programPath_;
 };
 

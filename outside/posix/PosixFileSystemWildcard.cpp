@@ -4,9 +4,13 @@ namespace zv {
 
 namespace {
 
-char lowerLetter(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool sameLetter(char a, char b) { return lowerLetter(a) == lowerLetter(b); }
+bool sameLetter(char a, char b) {
+    return lowerLetter(a) == lowerLetter(b);
+}
 
 }  // namespace
 

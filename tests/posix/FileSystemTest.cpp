@@ -1,0 +1,301 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ScratchDirectory.h"
+#include "outside/Failure.h"
+#include "outside/posix/PosixFileSystem.h"
+#include "outside/posix/PosixFileSystemDosTime.h"
+#include "outside/posix/PosixFileSystemWildcard.h"
+
+namespace zv {
+namespace {
+
+using test::CurrentDirectoryGuard;
+using test::EnvironmentGuard;
+using test::ScratchDirectory;
+using ::testing::UnorderedElementsAre;
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Sets the file's modification time to the given local time.
+void setLocalModificationTime(const std::string& path, int year, int month, int day, int hour,
+                              int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class FileSystemTest : public ::testing::Test {
+  protected:
+    ScratchDirectory dir;
+    CurrentDirectoryGuard cwd;
+    PosixFileSystem files;
+};
+
+TEST_F(FileSystemTest, FileExistsOnlyForFiles) {
+    dir.put("main.tex", "x");
+    std::filesystem::create_directory(dir / "chap");
+    std::filesystem::create_symlink(dir / "main.tex", dir / "link.tex");
+    ASSERT_TRUE(files.setCurrentDirectory(dir.path()));
+
+    EXPECT_TRUE(files.fileExists(dir / "main.tex"));
+    EXPECT_TRUE(files.fileExists("main.tex"));  // against the current directory
+    EXPECT_TRUE(files.fileExists("link.tex"));
+    EXPECT_FALSE(files.fileExists(dir / "chap"));
+    EXPECT_FALSE(files.fileExists("missing.tex"));
+    EXPECT_FALSE(files.fileExists(""));
+}
+
+TEST_F(FileSystemTest, ReadFileReturnsEveryByteOrNamesThePath) {
+    std::string bytes("a\0b\r\n\xEF\xBB\xBF", 8);
+    EXPECT_EQ(files.readFile(dir.put("data.bin", bytes)), bytes);
+
+    try {
+        files.readFile(dir / "missing.tex");
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr(dir / "missing.tex"));
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr("No such file"));
+    }
+}
+
+TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {
+    std::string target = dir.put("Zadirede.ini", "old contents that are longer");
+    chmod(target.c_str(), 0604);
+
+    files.writeFile(target, "new");
+
+    EXPECT_EQ(files.readFile(target), "new");
+    EXPECT_EQ(modeOf(target), 0604u);
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("Zadirede.ini"));
+}
+
+TEST_F(FileSystemTest, NewFileGetsTheUmaskMode) {
+    mode_t saved = umask(027);
+    files.writeFile(dir / "new.tex", "text");
+    umask(saved);
+
+    EXPECT_EQ(modeOf(dir / "new.tex"), 0640u);
+}
+
+TEST_F(FileSystemTest, WriteThroughALinkReplacesItsTarget) {
+    std::string target = dir.put("real.tex", "old");
+    std::filesystem::create_symlink(target, dir / "link.tex");
+
+    files.writeFile(dir / "link.tex", "new");
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.tex"));
+    EXPECT_EQ(files.readFile(target), "new");
+}
+
+TEST_F(FileSystemTest, FailedWriteSaysUnableToWriteTo) {
+    std::string path = dir / "no-such-dir/a.ini";
+    try {
+        files.writeFile(path, "x");
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_EQ(std::string(failure.what()), "Unable to write to " + path);
+    }
+}
+
+TEST_F(FileSystemTest, WriteFailingHalfWayLeavesTheOldFileAndNoTemporary) {
+    std::string target = dir.put("main.tex", "the old text");
+    // A file size limit makes the write itself fail after the temporary file was made.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 1024;
+    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limited);
+
+    EXPECT_THROW(files.writeFile(target, std::string(4096, 'x')), Failure);
+
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(files.readFile(target), "the old text");
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("main.tex"));
+}
+
+TEST_F(FileSystemTest, FailedRenameLeavesNoTemporary) {
+    std::filesystem::create_directory(dir / "main.tex");
+
+    EXPECT_THROW(files.writeFile(dir / "main.tex", "x"), Failure);
+
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "main.tex"));
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("main.tex"));
+}
+
+TEST_F(FileSystemTest, DeleteFileRemovesFilesOnly) {
+    std::string file = dir.put("a.aux");
+    std::filesystem::create_directory(dir / "sub");
+
+    EXPECT_TRUE(files.deleteFile(file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(files.deleteFile(file));
+    EXPECT_FALSE(files.deleteFile(dir / "sub"));
+}
+
+TEST_F(FileSystemTest, ModificationTimeIsPackedLocalTime) {
+    std::string file = dir.put("fig.png");
+    setLocalModificationTime(file, 2023, 5, 17, 13, 45, 31);
+
+    std::int32_t date = (43 << 9) | (5 << 5) | 17;
+    std::int32_t time = (13 << 11) | (45 << 5) | 15;
+    EXPECT_EQ(files.modificationTime(file), (date << 16) | time);
+}
+
+TEST_F(FileSystemTest, ModificationTimeHasTwoSecondResolution) {
+    std::string image = dir.put("fig.png");
+    std::string box = dir.put("fig.bb");
+    setLocalModificationTime(image, 2024, 2, 29, 23, 59, 31);
+    setLocalModificationTime(box, 2024, 2, 29, 23, 59, 30);
+
+    EXPECT_EQ(files.modificationTime(image), files.modificationTime(box));
+}
+
+TEST_F(FileSystemTest, ModificationTimeOfMissingFileOrDirectoryIsMinusOne) {
+    std::filesystem::create_directory(dir / "sub");
+    EXPECT_EQ(files.modificationTime(dir / "missing.bb"), -1);
+    EXPECT_EQ(files.modificationTime(dir / "sub"), -1);
+}
+
+TEST(DosTimeTest, PacksTheYearsTheFormHolds) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        std::int32_t packed;
+    };
+    const Case cases[] = {
+        {1980, 1, 1, 0, 0, 0, (1 << 21) | (1 << 16)},
+        {1980, 1, 1, 0, 0, 59, (1 << 21) | (1 << 16) | 29},
+        {2107, 12, 31, 23, 59, 58,
+         static_cast<std::int32_t>(0xFF9FBF7Du)},  // beyond 2043 the value is negative
+        {1979, 12, 31, 23, 59, 59, -1},
+        {2108, 1, 1, 0, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        EXPECT_EQ(packDosTime(local), c.packed) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+TEST_F(FileSystemTest, ListDirectoryMatchesTheWildcardAndFlagsDirectories) {
+    for (const char* name : {"a.png", "B.PNG", "c.pngx", "d.jpg"}) {
+        dir.put(name);
+    }
+    std::filesystem::create_directory(dir / "pics.png");
+    std::filesystem::create_directory(dir / "sub");
+    ASSERT_TRUE(files.setCurrentDirectory(dir.path()));
+
+    auto pngs = files.listDirectory("*.png");
+    std::vector<std::pair<std::string, bool>> found;
+    for (const DirEntry& entry : pngs) {
+        found.emplace_back(entry.name, entry.isDirectory);
+    }
+    EXPECT_THAT(found, UnorderedElementsAre(std::pair{std::string("a.png"), false},
+                                            std::pair{std::string("B.PNG"), false},
+                                            std::pair{std::string("pics.png"), true}));
+
+    found.clear();
+    for (const DirEntry& entry : files.listDirectory("*")) {
+        found.emplace_back(entry.name, entry.isDirectory);
+    }
+    EXPECT_THAT(found,
+                UnorderedElementsAre(
+                    std::pair{std::string("."), true}, std::pair{std::string(".."), true},
+                    std::pair{std::string("a.png"), false}, std::pair{std::string("B.PNG"), false},
+                    std::pair{std::string("c.pngx"), false}, std::pair{std::string("d.jpg"), false},
+                    std::pair{std::string("pics.png"), true}, std::pair{std::string("sub"), true}));
+}
+
+TEST(WildcardTest, MatchesLikeTheWindowsDirectorySearch) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*", "anything.tex", true},
+        {"*", ".", true},
+        {"*.png", "fig.png", true},
+        {"*.png", "FIG.PNG", true},
+        {"*.png", ".png", true},
+        {"*.png", "fig.png.bak", false},
+        {"*.png", "figpng", false},
+        {"*.*", "Makefile", true},
+        {"fig?.pdf", "fig1.pdf", true},
+        {"fig?.pdf", "fig10.pdf", false},
+        {"fig?.pdf", "fig.pdf", false},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+        {"*.jpg", "photo.jpeg", false},
+        {"", "x", false},
+        {"x", "X", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(matchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+    }
+}
+
+TEST_F(FileSystemTest, CurrentDirectoryFollowsSetCurrentDirectory) {
+    ASSERT_TRUE(files.setCurrentDirectory(dir.path()));
+    EXPECT_EQ(files.currentDirectory(), std::filesystem::canonical(dir.path()).string());
+    EXPECT_FALSE(files.setCurrentDirectory(dir / "missing"));
+    EXPECT_EQ(files.currentDirectory(), std::filesystem::canonical(dir.path()).string());
+}
+
+TEST(ProgramPathTest, IsTheRunningProgramUnlessGiven) {
+    EXPECT_EQ(std::filesystem::path(PosixFileSystem().programPath()).filename(), "zv_posix_tests");
+    EXPECT_EQ(PosixFileSystem("/opt/TeXLive/ZuveVaraderi").programPath(),
+              "/opt/TeXLive/ZuveVaraderi");
+}
+
+TEST(EnvironmentTest, NamesAreComparedWithoutCase) {
+    EnvironmentGuard upper("ZV_TEST_BIN", "/upper");
+    EnvironmentGuard lower("zv_test_bin", "/lower");
+    EnvironmentGuard mixed("Zv_Test_Only", "/mixed");
+    EnvironmentGuard absent("ZV_TEST_ABSENT", nullptr);
+    PosixFileSystem files;
+
+    EXPECT_EQ(files.environment("ZV_TEST_BIN"), "/upper");  // an exact match wins
+    EXPECT_EQ(files.environment("zv_test_bin"), "/lower");
+    EXPECT_EQ(files.environment("ZV_TEST_ONLY"), "/mixed");
+    EXPECT_EQ(files.environment("zv_test_only"), "/mixed");
+    EXPECT_EQ(files.environment("ZV_TEST_ABSENT"), std::nullopt);
+    EXPECT_EQ(files.environment(""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zv
