@@ -159,9 +159,10 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     std::string bytes = load();
-    std::string eol = bytes.find("\r\n") != std::string::npos || bytes.find('\n') == std::string::npos
-                          ? "\r\n"
-                          : "\n";
+    // Follow the file's line breaks; a new file gets the platform's.
+    bool crlf = bytes.find('\n') == std::string::npos ? files_.style() == PathStyle::Windows
+                                                      : bytes.find("\r\n") != std::string::npos;
+    std::string eol = crlf ? "\r\n" : "\n";
     std::vector<Line> lines = splitLines(bytes);
     Position at = locate(lines, section, key);
     std::string out;

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "outside/Failure.h"
+#include "support/SessionFixture.h"
+
+namespace zv::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kVeltIni = "C:\\velt\\Zadirede.ini";
+
+class Settings : public testing::Test {
+protected:
+    Settings() {
+        fake.programPath_ = "C:\\Velt\\bin\\ZuveVaraderi.exe";
+        fake.env["VELT_BIN"] = "C:\\velt";
+        fake.addDirectory("C:\\velt");
+        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "C:/texlive/fonts/conf\r\n";
+        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "fonts.conf\r\n";
+        fixture.start();
+    }
+    TTeXSystem read() {
+        TTeXSystem record;
+        fixture.tex->ReadTeXSystem(record);
+        return record;
+    }
+    SessionFixture fixture;
+    FakePlatform& fake = fixture.fake;
+};
+
+TEST_F(Settings, NoSettingsFileWritesTheTwoDefaults) {
+    TTeXSystem record = read();
+    EXPECT_EQ(fake.contents(kVeltIni),
+              "[TeXSystem]\r\nuserDefinedPDFViewer=\r\nPDFCloseWhenMakePDF=1\r\n");
+    EXPECT_FALSE(record.IsTeXLive);
+    EXPECT_EQ(record.UpdateURL, kUpdateUrl);
+    EXPECT_EQ(record.PdfViewer, "");
+    EXPECT_TRUE(record.ClosePdfOnBuild);
+    EXPECT_EQ(record.SystemName, "Zorb2008");
+    EXPECT_EQ(record.SystemTitle, "Velt Collection 2008");
+    EXPECT_EQ(record.FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+}
+
+TEST_F(Settings, PresentKeysAreNeverWrittenAgain) {
+    fake.addFile(kVeltIni, "[TeXSystem]\r\nuserDefinedPDFViewer=\r\nPDFCloseWhenMakePDF=0\r\n");
+    fixture.forget();
+    TTeXSystem record = read();
+    EXPECT_FALSE(record.ClosePdfOnBuild);
+    for (const std::string& event : fake.events) {
+        EXPECT_FALSE(event.starts_with("write")) << event;
+    }
+}
+
+TEST_F(Settings, TeXLiveInTheProgramPathInAnyCase) {
+    fake.programPath_ = "C:\\texLIVE\\bin\\ZuveVaraderi.exe";
+    fake.addFile(kVeltIni, "[TeXSystem]\r\nInstalledSystem=MiKTeX\r\n");
+    TTeXSystem record = read();
+    EXPECT_TRUE(record.IsTeXLive);
+    EXPECT_EQ(record.UpdateURL, kTeXLiveHelpUrl);
+}
+
+struct KeyCase {
+    std::string file;
+    bool isTeXLive;
+    bool closePdf;
+    std::string updateUrl;
+};
+
+class SettingsKeys : public Settings, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SettingsKeys, ReadFromTheFile) {
+    fake.addFile(kVeltIni, GetParam().file);
+    TTeXSystem record = read();
+    EXPECT_EQ(record.IsTeXLive, GetParam().isTeXLive);
+    EXPECT_EQ(record.ClosePdfOnBuild, GetParam().closePdf);
+    EXPECT_EQ(record.UpdateURL, GetParam().updateUrl);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsKeys,
+    testing::Values(
+        KeyCase{"[TeXSystem]\r\nInstalledSystem=texlive\r\n", true, true, kTeXLiveHelpUrl},
+        KeyCase{"[TeXSystem]\r\nInstalledSystem=TeX Live\r\n", false, true, kUpdateUrl},
+        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=0\r\n", false, false, kUpdateUrl},
+        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=1\r\n", false, true, kUpdateUrl},
+        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=no\r\n", false, true, kUpdateUrl},
+        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=\r\n", false, true, kUpdateUrl},
+        KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n", false, true, ""},
+        KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n[zorbupdate]\r\nUpdateURL=http://u\r\n", false,
+                true, "http://u"},
+        KeyCase{"[zorbupdate]\r\nUpdateURL=http://u\r\n", false, true, kUpdateUrl}));
+
+TEST_F(Settings, FileIsFoundBesideTheProgramFirst) {
+    fake.addFile("C:\\Velt\\bin\\plugins\\config\\Zadirede.ini");
+    EXPECT_EQ(fixture.tex->SettingsFileName(), "C:\\Velt\\bin\\plugins\\config\\Zadirede.ini");
+    fake.programPath_ = "C:\\tools\\zadirede\\Editor.exe";
+    EXPECT_EQ(fixture.tex->SettingsFileName(), kVeltIni);
+    fake.addFile("C:\\tools\\zadirede\\Editor.ini");
+    EXPECT_EQ(fixture.tex->SettingsFileName(), "C:\\tools\\zadirede\\Editor.ini");
+}
+
+TEST_F(Settings, WithoutVeltBinTheUsersConfigurationFolderIsUsed) {
+    fake.env.erase("VELT_BIN");
+    fake.env["APPDATA"] = "C:\\Users\\u\\AppData\\Roaming";
+    EXPECT_EQ(fixture.tex->SettingsFileName(),
+              "C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini");
+    read();
+    EXPECT_TRUE(fake.hasFile("C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini"));
+}
+
+TEST_F(Settings, UnwritableLocationEndsWithTheWriteError) {
+    fake.setUnwritable("C:\\velt");
+    TTeXSystem record;
+    try {
+        fixture.tex->ReadTeXSystem(record);
+        FAIL() << "reading should end with the write error";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Unable to write to C:\\velt\\Zadirede.ini");
+    }
+    EXPECT_EQ(record.UpdateURL, kUpdateUrl);
+    EXPECT_EQ(record.SystemName, "");
+}
+
+TEST_F(Settings, FontConfigPathIsAskedForOnceAndCheckedAfterwards) {
+    EXPECT_EQ(read().FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+    EXPECT_EQ(read().FontConfigFile, "");
+    fake.addFile("C:/texlive/fonts/conf/fonts.conf");
+    EXPECT_EQ(read().FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+    int captures = 0;
+    for (const Launch& launch : fake.launches) {
+        captures += launch.kind == Launch::Kind::Captured;
+    }
+    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(fixture.tex->FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+}
+
+TEST_F(Settings, FailedKpsewhichLeavesASlashForTheRun) {
+    fake.captureOutputs.clear();
+    EXPECT_EQ(read().FontConfigFile, "/");
+    EXPECT_THAT(fixture.boxTexts(),
+                ElementsAre("CreateProcess() failed: 2", "CreateProcess() failed: 2"));
+    EXPECT_EQ(read().FontConfigFile, "");
+    EXPECT_EQ(fake.boxes.size(), 2u);
+}
+
+class SettingsPosix : public testing::Test {
+protected:
+    SettingsPosix() { fake.programPath_ = "/opt/tex/bin/zuvevaraderi"; }
+    SessionFixture fixture{PathStyle::Posix};
+    FakePlatform& fake = fixture.fake;
+};
+
+TEST_F(SettingsPosix, UnsetVeltBinUsesTheXdgConfigurationFolder) {
+    fake.env["HOME"] = "/home/u";
+    fixture.start();
+    EXPECT_EQ(fixture.tex->SettingsFileName(), "/home/u/.config/zuvevaraderi/Zadirede.ini");
+    fake.env["XDG_CONFIG_HOME"] = "/cfg";
+    fake.env["VELT_BIN"] = "";
+    EXPECT_EQ(fixture.tex->SettingsFileName(), "/cfg/zuvevaraderi/Zadirede.ini");
+    fake.env["VELT_BIN"] = "/usr/local/velt/bin/";
+    EXPECT_EQ(fixture.tex->SettingsFileName(), "/usr/local/velt/bin/Zadirede.ini");
+}
+
+TEST_F(SettingsPosix, FirstReadCreatesTheConfigurationFolder) {
+    fake.env["XDG_CONFIG_HOME"] = "/cfg";
+    fixture.start();
+    TTeXSystem record;
+    fixture.tex->ReadTeXSystem(record);
+    EXPECT_EQ(fake.contents("/cfg/zuvevaraderi/Zadirede.ini"),
+              "[TeXSystem]\nuserDefinedPDFViewer=\nPDFCloseWhenMakePDF=1\n");
+}
+
+}  // namespace
+}  // namespace zv::test
