@@ -108,6 +108,12 @@ bool PosixFileSystem::setCurrentDirectory(const std::string& path) {
     return !path.empty() && chdir(path.c_str()) == 0;
 }
 
+bool PosixFileSystem::createDirectories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
 std::string PosixFileSystem::programPath() const {
     if (!programPath_.empty()) {
         return programPath_;

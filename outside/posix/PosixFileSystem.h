@@ -28,6 +28,7 @@ class PosixFileSystem : public FileSystem {
     std::vector<DirEntry> listDirectory(const std::string& pattern) const override;
     std::string currentDirectory() const override;
     bool setCurrentDirectory(const std::string& path) override;
+    bool createDirectories(const std::string& path) override;
     std::string programPath() const override;
     // An exact match of the name first, then the first variable whose name differs only in
     // ASCII letter case.

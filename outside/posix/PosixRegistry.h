@@ -11,7 +11,7 @@
 namespace zv {
 
 class PosixRegistry : public Registry {
-public:
+  public:
     // $XDG_CONFIG_HOME/zuvevaraderi/registry, or ~/.config/zuvevaraderi/registry.
     static std::string defaultDirectory();
 
@@ -25,7 +25,7 @@ public:
 
     std::string hivePath(Hive hive) const;
 
-private:
+  private:
     std::string directory_;
 };
 

@@ -22,7 +22,7 @@
 namespace zv {
 
 class RegistryFile {
-public:
+  public:
     static RegistryFile parse(std::string_view text);
     std::string text() const;
 
@@ -31,7 +31,7 @@ public:
     // Replaces the value, or adds it (and its key) when missing.
     void setDword(std::string_view key, std::string_view name, std::uint32_t data);
 
-private:
+  private:
     struct Line {
         std::string raw;
         std::optional<std::string> key;   // set on a key line

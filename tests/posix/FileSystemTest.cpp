@@ -276,6 +276,13 @@ TEST_F(FileSystemTest, CurrentDirectoryFollowsSetCurrentDirectory) {
     EXPECT_EQ(files.currentDirectory(), std::filesystem::canonical(dir.path()).string());
 }
 
+TEST_F(FileSystemTest, CreateDirectoriesMakesMissingParents) {
+    EXPECT_TRUE(files.createDirectories(dir / "a/b/c"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+    EXPECT_TRUE(files.createDirectories(dir / "a/b/c"));  // already there
+    EXPECT_FALSE(files.createDirectories(dir.put("file") + "/sub"));
+}
+
 TEST(ProgramPathTest, IsTheRunningProgramUnlessGiven) {
     EXPECT_EQ(std::filesystem::path(PosixFileSystem().programPath()).filename(), "zv_posix_tests");
     EXPECT_EQ(PosixFileSystem("/opt/TeXLive/ZuveVaraderi").programPath(),
