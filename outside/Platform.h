@@ -181,10 +181,22 @@ struct MessageBox {
     std::string caption;
 };
 
+// A second editor window, opened on the fontconfig configuration so that the user can correct
+// it while a message box is open.
+class ConfigEditor {
+public:
+    virtual ~ConfigEditor() = default;
+    // Saves the edited text back to the file, in the system's code page.
+    virtual void save() = 0;
+};
+
 class UserInterface {
 public:
     virtual ~UserInterface() = default;
     virtual BoxAnswer showMessage(const MessageBox& box) = 0;
+    // Opens and shows the second editor window with the file loaded (XML highlighting, caret on
+    // line 16). Throws Failure when the file cannot be loaded.
+    virtual std::unique_ptr<ConfigEditor> openConfigEditor(const std::string& path) = 0;
     virtual void bringToFront() = 0;
     // Lets the window handle every pending message (keeps it live while a tool runs).
     virtual void handlePendingMessages() = 0;

@@ -59,8 +59,30 @@ public:
     std::string SettingsFileName() const;
     void ReadTeXSystem(TTeXSystem& record);
 
-    // Viewers.
+    // Build steps, sequences and log inspection.
+    void RunBuildStep(std::uint8_t code);
+    bool LogCheckWanted();
+    void QuickView(std::uint8_t engine, int line, int column);
+    void FinalBuild(std::uint8_t mode);
+    bool CheckMissingFiles();
+
+    // Viewers, forward search, closing viewers.
     void OpenViewer(std::uint8_t kind);
+    void ViewPdf(std::uint8_t mode, std::int32_t line, std::int32_t column);
+    void SumatraForwardSearch(std::int32_t line, std::int32_t column);
+    std::string LocateSumatraPdf();
+    std::string SourcePathForPdf() const;
+    void CloseAcrobatDocument();
+    void CloseProgramsByName(const std::string& name);
+
+    // Maintenance.
+    void RunMaintenance(std::uint8_t kind);
+    void RebuildFontCache();
+    void CheckFontConfig(const std::string& path);
+    void MakeBoundingBoxes();
+    void ExtractBoundingBoxes(const std::string& extension);
+    std::string BoundingBoxFileName(const std::string& name) const;
+    void MakeKoreanIndex();
 
     // Fields, in declared order.
     std::string FileName;
@@ -86,6 +108,12 @@ private:
 
     void ShowPdfViewer();
     void ShowDviViewer();
+    void ReleasePdf();
+
+    // Decisions of the build steps.
+    bool SyncTeXWanted();
+    bool LogFormatIsPdf();
+    bool MetaPostUsesLatex();
     void WarnUnicode(const std::string& text);
 
     // Path helpers in the file system's style, against the current directory.

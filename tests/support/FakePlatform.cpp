@@ -346,6 +346,28 @@ BoxAnswer FakePlatform::showMessage(const MessageBox& box) {
     return box.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
 }
 
+namespace {
+class FakeConfigEditor : public ConfigEditor {
+public:
+    FakeConfigEditor(FakePlatform& fake, std::string path) : fake_(fake), path_(std::move(path)) {}
+    ~FakeConfigEditor() override { fake_.events.push_back("editor closed"); }
+    void save() override {
+        fake_.events.push_back("editor save " + path_);
+        fake_.writeFile(path_, fake_.configCorrection);
+    }
+
+private:
+    FakePlatform& fake_;
+    std::string path_;
+};
+}  // namespace
+
+std::unique_ptr<ConfigEditor> FakePlatform::openConfigEditor(const std::string& path) {
+    readFile(path);  // throws like the window's load
+    events.push_back("editor open " + path);
+    return std::make_unique<FakeConfigEditor>(*this, path);
+}
+
 void FakePlatform::bringToFront() {
     ++frontCount;
     events.push_back("front");

@@ -90,6 +90,7 @@ public:
 
     // --- UserInterface --------------------------------------------------------------------
     BoxAnswer showMessage(const MessageBox& box) override;
+    std::unique_ptr<ConfigEditor> openConfigEditor(const std::string& path) override;
     void bringToFront() override;
     void handlePendingMessages() override;
 
@@ -105,6 +106,8 @@ public:
     std::vector<std::string> ddeLog;  // "connect S T", "open", "execute X", "close", "start P"
     std::vector<std::uint32_t> terminated;
     std::map<std::string, std::uint32_t> registryDwords;  // "HKCU\key\value" upper-cased
+    // What the config editor saves in place of the file's text (the user's correction).
+    std::string configCorrection = "<dir>C:/WINDOWS/FONTS</dir>";
     int frontCount = 0;
     int pumpCount = 0;
 
