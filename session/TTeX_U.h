@@ -105,6 +105,8 @@ private:
     std::string InputFileToTest(const std::string& extension) const;
     void ReadFontConfig(TTeXSystem& record);
     std::string UserSettingsDirectory() const;
+    // A file in the distribution's program directory (VELT_BIN), as a full path.
+    std::string DistributionFile(const std::string& name) const;
 
     void ShowPdfViewer();
     void ShowDviViewer();
