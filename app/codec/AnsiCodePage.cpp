@@ -41,53 +41,36 @@ UConverter* codePage949() {
     return converter.get();
 }
 
-// Runs one ICU conversion call over all of `input`, growing `output` whenever it is full.
-template <class In, class Out, class Convert>
-void convertAll(std::basic_string_view<In> input, std::basic_string<Out>& output,
-                Convert convert, const char* what) {
-    const In* source = input.data();
-    const In* const sourceLimit = source + input.size();
-    std::size_t written = 0;
-    while (true) {
-        Out* target = output.data() + written;
-        UErrorCode status = U_ZERO_ERROR;
-        convert(&target, output.data() + output.size(), &source, sourceLimit, &status);
-        written = target - output.data();
-        if (status != U_BUFFER_OVERFLOW_ERROR) {
-            check(status, what);
-            output.resize(written);
-            return;
-        }
-        output.resize(output.size() * 2 + 16);
-    }
-}
-
 }  // namespace
 
-std::u16string decodeAnsi(std::string_view bytes) {
+void decodeAnsi(std::string_view bytes, const TextSink& sink) {
     UConverter* converter = codePage949();
-    // A byte never yields more than one unit: the code page has no characters beyond 16 bits.
-    std::u16string text(bytes.size(), u'\0');
-    convertAll(bytes, text,
-               [converter](char16_t** target, const char16_t* targetLimit, const char** source,
-                           const char* sourceLimit, UErrorCode* status) {
-                   ucnv_toUnicode(converter, target, targetLimit, source, sourceLimit, nullptr,
-                                  true, status);
-               },
-               "Reading");
-    return text;
+    std::u16string piece(kTextPieceUnits, u'\0');
+    const char* source = bytes.data();
+    const char* const sourceLimit = source + bytes.size();
+    UErrorCode status = U_ZERO_ERROR;
+    do {
+        char16_t* target = piece.data();
+        status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter, &target, piece.data() + piece.size(), &source, sourceLimit,
+                       nullptr, true, &status);
+        sink({piece.data(), static_cast<std::size_t>(target - piece.data())});
+    } while (status == U_BUFFER_OVERFLOW_ERROR);
+    check(status, "Reading");
 }
 
 std::string encodeAnsi(std::u16string_view text) {
     UConverter* converter = codePage949();
+    // Two bytes for each unit suffice: the code page's characters take one or two, and a
+    // surrogate pair becomes a single '?'.
     std::string bytes(text.size() * 2, '\0');
-    convertAll(text, bytes,
-               [converter](char** target, const char* targetLimit, const char16_t** source,
-                           const char16_t* sourceLimit, UErrorCode* status) {
-                   ucnv_fromUnicode(converter, target, targetLimit, source, sourceLimit, nullptr,
-                                    true, status);
-               },
-               "Writing");
+    const char16_t* source = text.data();
+    char* target = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
+                     source + text.size(), nullptr, true, &status);
+    check(status, "Writing");
+    bytes.resize(target - bytes.data());
     return bytes;
 }
 

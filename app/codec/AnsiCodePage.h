@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/codec/TextSink.h"
+
 namespace zv {
 
-// Bytes that do not form a character of the code page become U+FFFD (U+001A for a single
-// unassigned byte), as the converter substitutes them.
-std::u16string decodeAnsi(std::string_view bytes);
+// Hands `bytes` decoded to `sink`. Bytes that do not form a character of the code page become
+// U+FFFD (U+001A for a single unassigned byte), as the converter substitutes them.
+void decodeAnsi(std::string_view bytes, const TextSink& sink);
 
 // Every character the code page lacks, a whole surrogate pair or a lone surrogate included,
 // becomes one '?'.

@@ -1,5 +1,7 @@
 #include "app/codec/DocumentCodec.h"
 
+#include <algorithm>
+
 #include "app/codec/AnsiCodePage.h"
 #include "app/codec/LineBreaks.h"
 #include "app/codec/Utf16.h"
@@ -14,28 +16,33 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
-// Line ends are ASCII or U+2028, which no well-formed UTF-8 sequence contains in its middle;
-// so the bytes are split first and each line decoded on its own, in one pass over the file.
-DocumentText splitUtf8(std::string_view bytes, const std::string& path) {
-    std::u16string scratch;
-    return splitLines(bytes, [&](std::string_view piece) {
-        scratch.clear();
-        if (!appendDecodedUtf8(piece, scratch)) {
-            throw Failure(path + " is not valid UTF-8 text");
-        }
-        return scratch;
-    });
+// A cheap guess at the number of lines, so that the list of lines need not grow step by step:
+// most files end their lines with LF, and no byte of a multi-byte character is an LF byte.
+std::size_t expectedLines(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
 }
 
-DocumentText splitUtf16(std::u16string_view text) {
-    return splitLines(text, [](std::u16string_view piece) { return std::u16string(piece); });
+DocumentText loadUtf8Text(std::string_view bytes, const std::string& path) {
+    LineSplitter splitter(expectedLines(bytes));
+    if (!decodeUtf8(bytes, [&](std::u16string_view piece) { splitter.feed(piece); })) {
+        throw Failure(path + " is not valid UTF-8 text");
+    }
+    return splitter.finish();
 }
 
-DocumentText loadUtf16(std::string_view bytes, std::endian order, const std::string& path) {
+DocumentText loadUtf16Text(std::string_view bytes, std::endian order, const std::string& path) {
     if (bytes.size() % 2 != 0) {
         throw Failure(path + " is not valid UTF-16 text: it has an odd number of bytes");
     }
-    return splitUtf16(decodeUtf16(bytes, order));
+    LineSplitter splitter(expectedLines(bytes));
+    decodeUtf16(bytes, order, [&](std::u16string_view piece) { splitter.feed(piece); });
+    return splitter.finish();
+}
+
+DocumentText loadAnsiText(std::string_view bytes) {
+    LineSplitter splitter(expectedLines(bytes));
+    decodeAnsi(bytes, [&](std::u16string_view piece) { splitter.feed(piece); });
+    return splitter.finish();
 }
 
 }  // namespace
@@ -44,20 +51,20 @@ DocumentText LoadUtf8(std::string_view bytes, const std::string& path) {
     if (bytes.starts_with(kUtf8Mark)) {
         bytes.remove_prefix(kUtf8Mark.size());
     }
-    return splitUtf8(bytes, path);
+    return loadUtf8Text(bytes, path);
 }
 
 DocumentText LoadByMark(std::string_view bytes, const std::string& path) {
     if (bytes.starts_with(kUtf16LeMark)) {
-        return loadUtf16(bytes.substr(kUtf16LeMark.size()), std::endian::little, path);
+        return loadUtf16Text(bytes.substr(kUtf16LeMark.size()), std::endian::little, path);
     }
     if (bytes.starts_with(kUtf16BeMark)) {
-        return loadUtf16(bytes.substr(kUtf16BeMark.size()), std::endian::big, path);
+        return loadUtf16Text(bytes.substr(kUtf16BeMark.size()), std::endian::big, path);
     }
     if (bytes.starts_with(kUtf8Mark)) {
-        return splitUtf8(bytes.substr(kUtf8Mark.size()), path);
+        return loadUtf8Text(bytes.substr(kUtf8Mark.size()), path);
     }
-    return splitUtf16(decodeAnsi(bytes));
+    return loadAnsiText(bytes);
 }
 
 std::string SaveUtf8(const DocumentText& text) {

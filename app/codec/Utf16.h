@@ -2,12 +2,13 @@
 #pragma once
 
 #include <bit>
-#include <string>
 #include <string_view>
+
+#include "app/codec/TextSink.h"
 
 namespace zv {
 
-// `bytes` (an even count) read as 16-bit units in the byte order `order`.
-std::u16string decodeUtf16(std::string_view bytes, std::endian order);
+// Hands `bytes` (an even count), read as 16-bit units in the byte order `order`, to `sink`.
+void decodeUtf16(std::string_view bytes, std::endian order, const TextSink& sink);
 
 }  // namespace zv

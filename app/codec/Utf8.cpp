@@ -7,6 +7,7 @@
 // overlong forms would let one character hide behind another.
 #include "app/codec/Utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -103,13 +104,9 @@ void appendPair(char16_t high, char16_t low, std::string& out) {
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
 }
 
-}  // namespace
-
-bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
-    const std::size_t start = out.size();
-    // Every byte yields at most one unit (a 4-byte sequence yields two).
-    out.resize(start + bytes.size());
-    char16_t* dest = out.data() + start;
+// Decodes `bytes` into `out`, which must have room for one unit per byte (a 4-byte sequence
+// yields two units); returns the end of the units written, nullptr when not well-formed.
+char16_t* decodeInto(std::string_view bytes, char16_t* dest) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -124,12 +121,39 @@ bool appendDecodedUtf8(std::string_view bytes, std::u16string& out) {
             const auto* u = reinterpret_cast<const unsigned char*>(p);
             const std::size_t length = decodeSequence(u, end - p, dest);
             if (length == 0) {
-                return false;
+                return nullptr;
             }
             p += length;
         }
     }
-    out.resize(dest - out.data());
+    return dest;
+}
+
+// The end of the next piece of at most `kTextPieceUnits` bytes from `start`, not cutting a
+// well-formed sequence.
+std::size_t pieceEnd(std::string_view bytes, std::size_t start) {
+    std::size_t end = std::min(bytes.size(), start + kTextPieceUnits);
+    for (int back = 0; back < 3 && end < bytes.size() && end > start + 1 &&
+                       isContinuation(static_cast<unsigned char>(bytes[end]));
+         ++back) {
+        --end;
+    }
+    return end;
+}
+
+}  // namespace
+
+bool decodeUtf8(std::string_view bytes, const TextSink& sink) {
+    std::u16string piece(kTextPieceUnits, u'\0');
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = pieceEnd(bytes, start);
+        const char16_t* written = decodeInto(bytes.substr(start, end - start), piece.data());
+        if (written == nullptr) {
+            return false;
+        }
+        sink({piece.data(), static_cast<std::size_t>(written - piece.data())});
+        start = end;
+    }
     return true;
 }
 

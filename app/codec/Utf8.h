@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/codec/TextSink.h"
+
 namespace zv {
 
-// Appends `bytes` decoded as UTF-8 to `out`; false, with `out` in an unspecified state, when
-// the bytes are not well-formed (see Utf8.cpp for what that means here).
-bool appendDecodedUtf8(std::string_view bytes, std::u16string& out);
+// Hands `bytes` decoded as UTF-8 to `sink`; false, after some pieces perhaps, when the bytes are
+// not well-formed (see Utf8.cpp for what that means here).
+bool decodeUtf8(std::string_view bytes, const TextSink& sink);
 
 // Appends `text` encoded as UTF-8 to `out`: a surrogate pair as one 4-byte sequence, any other
 // unit (a lone surrogate included) as a sequence of one to three bytes.

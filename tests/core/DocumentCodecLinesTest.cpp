@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/codec/DocumentCodec.h"
+#include "app/codec/LineBreaks.h"
+#include "app/codec/TextSink.h"
 
 namespace zv {
 namespace {
@@ -14,20 +16,35 @@ using Lines = std::vector<std::u16string>;
 const std::string kMark = "\xEF\xBB\xBF";
 const std::string kLs = "\xE2\x80\xA8";  // U+2028 in UTF-8
 
-// The UTF-8 bytes as a UTF-16 little-endian file with its mark, converted by ICU.
-std::string utf16LeFile(const std::string& utf8) {
+// The UTF-8 bytes as 16-bit text, converted by ICU.
+std::u16string utf16Of(const std::string& utf8) {
     std::u16string units(utf8.size(), u'\0');
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
                   static_cast<int32_t>(utf8.size()), &status);
     EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    units.resize(length);
+    return units;
+}
+
+// The UTF-8 bytes as a UTF-16 little-endian file with its mark.
+std::string utf16LeFile(const std::string& utf8) {
     std::string bytes = "\xFF\xFE";
-    for (int32_t i = 0; i < length; ++i) {
-        bytes.push_back(static_cast<char>(units[i] & 0xFF));
-        bytes.push_back(static_cast<char>(units[i] >> 8));
+    for (const char16_t unit : utf16Of(utf8)) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
     }
     return bytes;
+}
+
+// The text split when it arrives one unit at a time, so every line end falls across pieces.
+DocumentText splitUnitByUnit(const std::string& utf8) {
+    LineSplitter splitter(0);
+    for (const char16_t unit : utf16Of(utf8)) {
+        splitter.feed({&unit, 1});
+    }
+    return splitter.finish();
 }
 
 struct SplitCase {
@@ -69,6 +86,26 @@ TEST(DocumentCodecLinesTest, SplitsLinesAndChoosesStyleInEveryEncoding) {
         const DocumentText fromUtf16 = LoadByMark(utf16LeFile(c.utf8), "a.tex");
         EXPECT_EQ(fromUtf16.lines, c.lines);
         EXPECT_EQ(fromUtf16.lineBreak, c.style);
+        const DocumentText inPieces = splitUnitByUnit(c.utf8);
+        EXPECT_EQ(inPieces.lines, c.lines);
+        EXPECT_EQ(inPieces.lineBreak, c.style);
+    }
+}
+
+// Large files are decoded piece by piece; a line end or a character may fall on the border.
+TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfDecodedPieces) {
+    const std::string ends[] = {"\r\n", kLs + "\r\n", "\r"};
+    for (std::size_t before = kTextPieceUnits - 4; before <= kTextPieceUnits + 2; ++before) {
+        for (const auto& end : ends) {
+            const std::string body = std::string(before, 'x') + "\xED\x95\x9C" + end + "b";
+            SCOPED_TRACE(testing::Message() << before << " bytes, then " << end.size());
+            const Lines expected{std::u16string(before, u'x') + u"한", u"b"};
+            EXPECT_EQ(LoadUtf8(body, "a.tex").lines, expected);
+            EXPECT_EQ(LoadByMark(utf16LeFile(body), "a.tex").lines, expected);
+            const std::string ansi =
+                std::string(before, 'x') + "\xC7\xD1" + (end == kLs + "\r\n" ? "\r\n" : end) + "b";
+            EXPECT_EQ(LoadByMark(ansi, "a.tex").lines, expected);
+        }
     }
 }
 

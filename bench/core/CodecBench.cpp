@@ -1,0 +1,97 @@
+// Loading and saving a large TeX source in both document encodings.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "app/codec/DocumentCodec.h"
+
+namespace zv {
+namespace {
+
+constexpr std::size_t kDocumentBytes = 50 * 1024 * 1024;
+
+// About 50 MB of UTF-8 (with its mark): TeX markup, English and Korean prose, CR LF breaks.
+const std::string& texUtf8File() {
+    static const std::string file = [] {
+        const std::array<std::u16string, 6> sample = {
+            u"\\section{서론}\\label{sec:intro}",
+            u"이 문서는 XeLaTeX으로 조판한 한글 문서의 예입니다. 똠방각하와 韓國 漢字도 섞었습니다.",
+            u"The quick brown fox jumps over the lazy dog; see \\cite{knuth84} and \\ref{eq:1}.",
+            u"\\begin{equation}\\int_0^1 f(x)\\,dx = \\sum_{k=1}^{n} a_k \\end{equation}",
+            u"",
+            u"% 주석: \\usepackage{kotex} \\setmainfont{Noto Serif CJK KR}",
+        };
+        std::size_t sampleBytes = 0;
+        for (const auto& line : sample) {
+            sampleBytes += SaveUtf8({{line, u""}, LineBreakStyle::CrLf}).size() - 3;
+        }
+        DocumentText text;
+        for (std::size_t i = 0; i < kDocumentBytes / sampleBytes * sample.size(); ++i) {
+            text.lines.push_back(sample[i % sample.size()]);
+        }
+        return SaveUtf8(text);
+    }();
+    return file;
+}
+
+const std::string& texAnsiFile() {
+    static const std::string file = SaveAnsi(LoadUtf8(texUtf8File(), "bench.tex"));
+    return file;
+}
+
+void LoadUtf8Tex(benchmark::State& state) {
+    const std::string& file = texUtf8File();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadUtf8(file, "bench.tex"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void SaveUtf8Tex(benchmark::State& state) {
+    const DocumentText text = LoadUtf8(texUtf8File(), "bench.tex");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string file = SaveUtf8(text);
+        size = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void LoadAnsiTex(benchmark::State& state) {
+    const std::string& file = texAnsiFile();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LoadByMark(file, "bench.tex"));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void SaveAnsiTex(benchmark::State& state) {
+    const DocumentText text = LoadByMark(texAnsiFile(), "bench.tex");
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string file = SaveAnsi(text);
+        size = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// The slowest case of the test: a head of pure ASCII is scanned to its end.
+void IsUtf8FileAsciiHead(benchmark::State& state) {
+    const std::string file(16384, 'x');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(IsUtf8File(file));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+BENCHMARK(LoadUtf8Tex)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveUtf8Tex)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAnsiTex)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAnsiTex)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsUtf8FileAsciiHead);
+
+}  // namespace
+}  // namespace zv
