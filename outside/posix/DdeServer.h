@@ -13,7 +13,7 @@
 namespace zv {
 
 class DdeServer {
-public:
+  public:
     // Returns whether the command was accepted. Runs on the serving thread; an exception it
     // throws counts as a refusal.
     using Handler = std::function<bool(const std::string& command)>;
@@ -34,7 +34,7 @@ public:
     // May be called from any thread, also before run() and more than once.
     void stop();
 
-private:
+  private:
     void acceptClient();
     // False when the client is gone or broke the protocol.
     bool serveOne(int client);

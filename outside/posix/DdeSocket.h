@@ -34,7 +34,7 @@ std::string ddeSocketPath(const std::string& directory, std::string_view service
 
 // An owned file descriptor.
 class SocketFd {
-public:
+  public:
     SocketFd() = default;
     explicit SocketFd(int fd) : fd_(fd) {}
     SocketFd(SocketFd&& other) noexcept : fd_(other.release()) {}
@@ -46,7 +46,7 @@ public:
     int release();
     void reset();
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -6,7 +6,7 @@
 namespace zv {
 
 class PosixClock : public Clock {
-public:
+  public:
     LocalTime now() const override;
     void sleep(std::chrono::milliseconds duration) override;
 };

@@ -28,7 +28,9 @@ bool PosixDdeConversation::connect(const std::string& service, const std::string
     return static_cast<bool>(link_);
 }
 
-bool PosixDdeConversation::openLink() { return static_cast<bool>(link_); }
+bool PosixDdeConversation::openLink() {
+    return static_cast<bool>(link_);
+}
 
 bool PosixDdeConversation::execute(const std::string& command) {
     if (!link_) {
@@ -45,7 +47,9 @@ bool PosixDdeConversation::execute(const std::string& command) {
     return accepted.value_or(false);
 }
 
-void PosixDdeConversation::closeLink() { link_.reset(); }
+void PosixDdeConversation::closeLink() {
+    link_.reset();
+}
 
 PosixDde::PosixDde(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts)
     : launcher_(std::move(launcher)), directory_(std::move(directory)), timeouts_(timeouts) {}

@@ -25,7 +25,7 @@ struct DdeTimeouts {
 };
 
 class PosixDdeConversation : public DdeConversation {
-public:
+  public:
     PosixDdeConversation(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts);
 
     void setServiceApplication(const std::string& program) override;
@@ -39,7 +39,7 @@ public:
     bool execute(const std::string& command) override;
     void closeLink() override;
 
-private:
+  private:
     DdeLauncher launcher_;
     std::string directory_;
     DdeTimeouts timeouts_;
@@ -48,14 +48,14 @@ private:
 };
 
 class PosixDde : public Dde {
-public:
+  public:
     // `directory` holds the sockets; empty means no conversation can connect.
     explicit PosixDde(DdeLauncher launcher, std::string directory = ddeRuntimeDirectory(),
                       DdeTimeouts timeouts = {});
 
     std::unique_ptr<DdeConversation> createConversation() override;
 
-private:
+  private:
     DdeLauncher launcher_;
     std::string directory_;
     DdeTimeouts timeouts_;

@@ -14,7 +14,9 @@ std::string PosixHostChannel::traceFileFromEnvironment() {
 
 PosixHostChannel::PosixHostChannel(std::string traceFile) : traceFile_(std::move(traceFile)) {}
 
-void PosixHostChannel::setHandler(Handler handler) { handler_ = std::move(handler); }
+void PosixHostChannel::setHandler(Handler handler) {
+    handler_ = std::move(handler);
+}
 
 void PosixHostChannel::deliver(WindowHandle receiver, const HostRecord& record) {
     if (!traceFile_.empty()) {

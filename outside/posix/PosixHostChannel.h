@@ -10,7 +10,7 @@
 namespace zv {
 
 class PosixHostChannel : public HostChannel {
-public:
+  public:
     using Handler = std::function<void(WindowHandle receiver, const HostRecord& record)>;
 
     // The file named by ZUVEVARADERI_TRACE; empty when the variable is unset or empty.
@@ -24,7 +24,7 @@ public:
     // failure to append is ignored), then calls the handler.
     void deliver(WindowHandle receiver, const HostRecord& record) override;
 
-private:
+  private:
     void trace(const HostRecord& record) const;
 
     std::string traceFile_;

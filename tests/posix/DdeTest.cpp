@@ -1,0 +1,218 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ScratchDirectory.h"
+#include "outside/Failure.h"
+#include "outside/posix/DdeServer.h"
+#include "outside/posix/PosixDde.h"
+
+namespace zv {
+namespace {
+
+using test::ScratchDirectory;
+using ::testing::ElementsAre;
+using namespace std::chrono_literals;
+
+const std::string kForwardSearch = "[ForwardSearch(\"/w/main.pdf\",\"chap/intro.tex\",42,0,0,1)]";
+
+// The execute texts a server took, safe to read from the test's thread.
+class Received {
+  public:
+    DdeServer::Handler handler(bool accept = true) {
+        return [this, accept](const std::string& command) {
+            std::lock_guard lock(mutex_);
+            commands_.push_back(command);
+            return accept;
+        };
+    }
+    std::vector<std::string> commands() const {
+        std::lock_guard lock(mutex_);
+        return commands_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> commands_;
+};
+
+class DdeTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<DdeServer> serve(const std::string& service, const std::string& topic,
+                                     DdeServer::Handler handler) {
+        auto server = std::make_unique<DdeServer>(service, topic, std::move(handler), dir.path());
+        server->start();
+        return server;
+    }
+
+    // A launcher that only records what it was asked to start.
+    DdeLauncher recordingLauncher() {
+        return [this](const std::string& program) { launched.push_back(program); };
+    }
+
+    ScratchDirectory dir;
+    Received received;
+    std::vector<std::string> launched;
+};
+
+TEST_F(DdeTest, ServerReceivesTheExactExecuteText) {
+    auto server = serve("SUMATRA", "control", received.handler());
+    PosixDde dde(recordingLauncher(), dir.path());
+    auto conversation = dde.createConversation();
+
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_TRUE(conversation->openLink());
+    EXPECT_TRUE(conversation->execute(kForwardSearch));
+    EXPECT_TRUE(conversation->execute(""));
+    conversation->closeLink();
+
+    EXPECT_THAT(received.commands(), ElementsAre(kForwardSearch, ""));
+    EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(DdeTest, ServiceAndTopicAreComparedWithoutCase) {
+    auto server = serve("Acroview", "Control", received.handler());
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+
+    ASSERT_TRUE(conversation->connect("ACROVIEW", "control"));
+    EXPECT_TRUE(conversation->execute("[DocOpen(/w/a.pdf)][DocClose(/w/a.pdf)]"));
+    EXPECT_THAT(received.commands(), ElementsAre("[DocOpen(/w/a.pdf)][DocClose(/w/a.pdf)]"));
+}
+
+TEST_F(DdeTest, RefusedCommandReportsFailure) {
+    auto server = serve("SUMATRA", "control", received.handler(false));
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_FALSE(conversation->execute(kForwardSearch));
+}
+
+TEST_F(DdeTest, ConnectStartsTheServiceApplicationWhenNobodyAnswers) {
+    std::unique_ptr<DdeServer> started;
+    DdeLauncher launcher = [&](const std::string& program) {
+        launched.push_back(program);
+        started = serve("SUMATRA", "control", received.handler());
+    };
+    auto conversation = PosixDde(launcher, dir.path()).createConversation();
+    conversation->setServiceApplication("/opt/sumatra/sumatrapdf.exe");
+
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_TRUE(conversation->execute(kForwardSearch));
+
+    EXPECT_THAT(launched, ElementsAre("/opt/sumatra/sumatrapdf.exe"));
+    EXPECT_THAT(received.commands(), ElementsAre(kForwardSearch));
+}
+
+TEST_F(DdeTest, NoServerAndNoApplicationFailsAtOnce) {
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+    auto begin = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(conversation->connect("SUMATRA", "control"));
+
+    // Well below the time connect would wait for a started application.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s);
+    EXPECT_TRUE(launched.empty());
+    EXPECT_FALSE(conversation->openLink());
+    EXPECT_FALSE(conversation->execute(kForwardSearch));
+}
+
+TEST_F(DdeTest, ApplicationThatNeverServesFailsAfterTheStartTime) {
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+    conversation->setServiceApplication("sumatrapdf.exe");
+    auto begin = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(conversation->connect("SUMATRA", "control"));
+
+    auto waited = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(waited, DdeTimeouts{}.serverStart);
+    EXPECT_LT(waited, DdeTimeouts{}.serverStart + 2s);
+    EXPECT_THAT(launched, ElementsAre("sumatrapdf.exe"));  // started once only
+}
+
+TEST_F(DdeTest, ConnectClosesTheEarlierLink) {
+    Received other;
+    auto acrobat = serve("Acroview", "Control", other.handler());
+    auto sumatra = serve("SUMATRA", "control", received.handler());
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+
+    ASSERT_TRUE(conversation->connect("Acroview", "Control"));
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_TRUE(conversation->execute(kForwardSearch));
+
+    EXPECT_TRUE(other.commands().empty());
+    EXPECT_THAT(received.commands(), ElementsAre(kForwardSearch));
+}
+
+TEST_F(DdeTest, ServerGoneDuringTheConversationFailsTheExecute) {
+    auto server = serve("SUMATRA", "control", received.handler());
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+
+    server.reset();
+
+    EXPECT_FALSE(conversation->execute(kForwardSearch));
+    EXPECT_FALSE(conversation->openLink());
+    EXPECT_FALSE(conversation->connect("SUMATRA", "control"));
+}
+
+TEST_F(DdeTest, ServerThatNeverAnswersFailsTheExecuteAndEndsTheLink) {
+    // Listens, so connecting works, but never takes the command.
+    SocketFd silent = listenDdeSocket(ddeSocketPath(dir.path(), "SUMATRA", "control"));
+    DdeTimeouts timeouts;
+    timeouts.answer = 200ms;
+    auto conversation = PosixDde(recordingLauncher(), dir.path(), timeouts).createConversation();
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+
+    EXPECT_FALSE(conversation->execute(kForwardSearch));
+    EXPECT_FALSE(conversation->openLink());
+}
+
+TEST_F(DdeTest, OneServerPerServiceAndTopic) {
+    auto server = serve("SUMATRA", "control", received.handler());
+    EXPECT_THROW(DdeServer("sumatra", "CONTROL", received.handler(), dir.path()), Failure);
+}
+
+TEST_F(DdeTest, ServerReplacesASocketNobodyServes) {
+    // What a crashed server leaves behind: the socket file without a listener.
+    std::string path = ddeSocketPath(dir.path(), "SUMATRA", "control");
+    {
+        SocketFd stale(socket(AF_UNIX, SOCK_STREAM, 0));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(bind(stale.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ASSERT_TRUE(std::filesystem::exists(path));
+
+    auto server = serve("SUMATRA", "control", received.handler());
+    auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_TRUE(conversation->execute(kForwardSearch));
+}
+
+TEST_F(DdeTest, StoppedServerRemovesItsSocket) {
+    std::string path = ddeSocketPath(dir.path(), "SUMATRA", "control");
+    serve("SUMATRA", "control", received.handler()).reset();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DdeSocketPathTest, NamesStayInsideTheDirectoryAndApart) {
+    EXPECT_EQ(ddeSocketPath("/run/u/zv", "SUMATRA", "Control"),
+              ddeSocketPath("/run/u/zv", "sumatra", "control"));
+    EXPECT_EQ(ddeSocketPath("/run/u/zv", "../../etc", "pass/wd"),
+              "/run/u/zv/dde.%2E%2E%2F%2E%2E%2Fetc.pass%2Fwd");
+    EXPECT_NE(ddeSocketPath("/run/u/zv", "a.b", "c"), ddeSocketPath("/run/u/zv", "a", "b.c"));
+    EXPECT_EQ(ddeSocketPath("/run/u/zv", std::string(200, 'x'), "control"), "");
+    EXPECT_EQ(ddeSocketPath("", "SUMATRA", "control"), "");
+}
+
+}  // namespace
+}  // namespace zv
