@@ -1,0 +1,178 @@
+#include "outside/posix/Interpreter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "outside/Text.h"
+#include "outside/posix/InterpreterBuiltins.h"
+#include "outside/posix/InterpreterParser.h"
+#include "outside/posix/InterpreterWalk.h"
+#include "outside/posix/Spawn.h"
+
+namespace zv::posix {
+
+namespace {
+
+Script substituted(const Script& script, char variable, const std::string& value);
+
+Action substituted(Action action, char variable, const std::string& value) {
+    for (std::string& argument : action.arguments) {
+        argument = substituteVariable(argument, variable, value);
+    }
+    if (action.output) {
+        action.output = substituteVariable(*action.output, variable, value);
+    }
+    return action;
+}
+
+std::shared_ptr<const ForLoop> substituted(const ForLoop& loop, char variable,
+                                           const std::string& value) {
+    auto copy = std::make_shared<ForLoop>(loop);
+    copy->root = substituteVariable(loop.root, variable, value);
+    for (std::string& pattern : copy->patterns) {
+        pattern = substituteVariable(pattern, variable, value);
+    }
+    copy->body = substituted(loop.body, variable, value);
+    return copy;
+}
+
+Script substituted(const Script& script, char variable, const std::string& value) {
+    Script out;
+    for (const Step& step : script) {
+        if (const auto* action = std::get_if<Action>(&step)) {
+            out.emplace_back(substituted(*action, variable, value));
+        } else {
+            out.emplace_back(
+                substituted(*std::get<std::shared_ptr<const ForLoop>>(step), variable, value));
+        }
+    }
+    return out;
+}
+
+// The text after "/c" or "/k"; throws SyntaxError for any other switch.
+std::string_view lineAfterSwitch(std::string_view text) {
+    const std::string trimmedText = trimmed(text);
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos || trimmedText.size() < 2 ||
+        !(equalsNoCase(trimmedText.substr(0, 2), "/c") ||
+          equalsNoCase(trimmedText.substr(0, 2), "/k")) ||
+        (trimmedText.size() > 2 && trimmedText[2] != ' ' && trimmedText[2] != '\t')) {
+        throw SyntaxError("only 'cmd /c COMMANDS' and 'cmd /k COMMANDS' are supported");
+    }
+    return text.substr(start + 2);
+}
+
+}  // namespace
+
+int Interpreter::run(const Script& script) {
+    int status = 0;
+    for (const Step& step : script) {
+        status = runStep(step);
+    }
+    return status;
+}
+
+int Interpreter::runStep(const Step& step) {
+    if (const auto* action = std::get_if<Action>(&step)) {
+        return runAction(*action);
+    }
+    return runLoop(*std::get<std::shared_ptr<const ForLoop>>(step));
+}
+
+int Interpreter::runAction(const Action& action) {
+    Streams streams;
+    if (action.output) {
+        streams.out = open(action.output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (streams.out < 0) {
+            say(streams.err, "The system cannot find the path specified: " + *action.output + "\n");
+            return 1;
+        }
+    }
+    int status = 0;
+    switch (action.kind) {
+        case Action::Kind::Copy:
+            status = copyFile(action.arguments[0], action.arguments[1], action.overwrite, streams);
+            break;
+        case Action::Kind::Rename:
+            status = renameFile(action.arguments[0], action.arguments[1], streams);
+            break;
+        case Action::Kind::Delete:
+            status = deleteFiles(action.arguments, streams);
+            break;
+        case Action::Kind::Dir:
+            status = listDirectory(action.arguments, streams);
+            break;
+        case Action::Kind::Pause:
+            status = pauseForKey(streams);
+            break;
+        case Action::Kind::Program:
+            status = runProgram(action.arguments, streams.out);
+            break;
+    }
+    if (action.output) {
+        close(streams.out);
+    }
+    return status;
+}
+
+int Interpreter::runLoop(const ForLoop& loop) {
+    int status = 0;
+    for (const std::string& file : loopFiles(loop.root, loop.patterns)) {
+        status = run(substituted(loop.body, loop.variable, file));
+    }
+    return status;
+}
+
+int Interpreter::runProgram(const std::vector<std::string>& arguments, int output) {
+    const FoundProgram found = search_.find(arguments[0], {});
+    if (found.path.empty()) {
+        say(STDERR_FILENO, found.error == EACCES
+                               ? "Access is denied: " + arguments[0] + "\n"
+                               : "'" + arguments[0] +
+                                     "' is not recognized as an internal or external command,\n"
+                                     "operable program or batch file.\n");
+        return 1;
+    }
+    SpawnRequest request;
+    request.program = found.path;
+    request.arguments = arguments;
+    request.input = StreamSource::inherit();
+    request.output = output == STDOUT_FILENO ? StreamSource::inherit()
+                                             : StreamSource::descriptorOf(output);
+    request.errors = StreamSource::inherit();
+    request.newSession = false;
+    const Spawned spawned = spawnProcess(request);
+    if (spawned.pid < 0) {
+        say(STDERR_FILENO, arguments[0] + ": " + std::string(strerror(spawned.error)) + "\n");
+        return 1;
+    }
+    return waitForExit(spawned.pid);
+}
+
+int interpret(std::string_view commandText) {
+    try {
+        const std::string_view line = lineAfterSwitch(commandText);
+        if (trimmed(line).empty()) {
+            return 0;
+        }
+        Interpreter interpreter(ProgramSearch(ownProgramDirectory(), pathVariable()));
+        return interpreter.run(parseCommandLine(line));
+    } catch (const SyntaxError& error) {
+        say(STDERR_FILENO, "The syntax of the command is incorrect: " + std::string(error.what()) +
+                               "\n");
+        return 1;
+    }
+}
+
+int interpreterMain(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        text += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    return interpret(text);
+}
+
+}  // namespace zv::posix

@@ -1,0 +1,94 @@
+// The built-in commands that copy, rename and delete files.
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "outside/posix/InterpreterBuiltins.h"
+
+namespace zv::posix {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kNotFound = "The system cannot find the file specified.\n";
+
+int fail(const Streams& streams, std::string_view message) {
+    say(streams.err, message);
+    return 1;
+}
+
+std::string fullPath(const std::string& name) {
+    std::error_code ignored;
+    return fs::absolute(name, ignored).lexically_normal().string();
+}
+
+}  // namespace
+
+int copyFile(const std::string& source, const std::string& target, bool overwrite,
+             const Streams& streams) {
+    std::error_code failed;
+    if (!fs::is_regular_file(source, failed)) {
+        return fail(streams, kNotFound);
+    }
+    fs::path destination = target;
+    if (fs::is_directory(destination, failed)) {
+        destination /= fs::path(source).filename();
+    }
+    if (fs::exists(destination, failed)) {
+        if (fs::equivalent(source, destination, failed)) {
+            say(streams.err, "The file cannot be copied onto itself.\n");
+            return fail(streams, "        0 file(s) copied.\n");
+        }
+        if (!overwrite && !askOverwrite(destination.string(), streams)) {
+            say(streams.out, "        0 file(s) copied.\n");
+            return 1;
+        }
+    }
+    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, failed);
+    if (failed) {
+        say(streams.err, "Access is denied.\n");
+        return fail(streams, "        0 file(s) copied.\n");
+    }
+    say(streams.out, "        1 file(s) copied.\n");
+    return 0;
+}
+
+int renameFile(const std::string& file, const std::string& newName, const Streams& streams) {
+    std::error_code failed;
+    if (!fs::exists(fs::symlink_status(file, failed))) {
+        return fail(streams, kNotFound);
+    }
+    const fs::path target = fs::path(file).parent_path() / newName;
+    int result = renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && errno == EINVAL && !fs::exists(fs::symlink_status(target, failed))) {
+        result = rename(file.c_str(), target.c_str());  // a file system without RENAME_NOREPLACE
+    }
+    if (result == 0) {
+        return 0;
+    }
+    if (errno == EEXIST || errno == EINVAL) {
+        return fail(streams, "A duplicate file name exists, or the file cannot be found.\n");
+    }
+    return fail(streams, "Access is denied.\n");
+}
+
+int deleteFiles(const std::vector<std::string>& names, const Streams& streams) {
+    int status = 0;
+    for (const std::string& name : names) {
+        std::error_code failed;
+        const fs::file_status what = fs::symlink_status(name, failed);
+        if (!fs::exists(what)) {
+            status = fail(streams, "Could Not Find " + fullPath(name) + "\n");
+        } else if (fs::is_directory(what)) {
+            status = fail(streams, fullPath(name) + " is a directory; del removes files only.\n");
+        } else if (!fs::remove(name, failed)) {
+            status = fail(streams, "Access is denied: " + fullPath(name) + "\n");
+        }
+    }
+    return status;
+}
+
+}  // namespace zv::posix

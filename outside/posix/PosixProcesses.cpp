@@ -1,0 +1,179 @@
+#include "outside/posix/PosixProcesses.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "outside/Text.h"
+#include "outside/posix/CommandLine.h"
+#include "outside/posix/DesktopAssociation.h"
+#include "outside/posix/PipeCapture.h"
+#include "outside/posix/ProcessList.h"
+#include "outside/posix/PtyRelay.h"
+#include "outside/posix/Spawn.h"
+#include "outside/posix/WaitedProcess.h"
+
+namespace zv {
+
+using namespace zv::posix;
+
+namespace {
+
+// Extensions of files that a shell open runs as programs when it is given their path; any other
+// executable file (a document on a file system that marks everything executable, or one planted
+// beside the documents) is opened as a document.
+constexpr auto kProgramExtensions =
+    std::to_array<std::string_view>({"", ".exe", ".bat", ".cmd", ".com", ".vbs", ".sh",
+                                     ".appimage"});
+
+bool isInterpreterName(std::string_view name) {
+    return equalsNoCase(name, "cmd") || equalsNoCase(name, "cmd.exe");
+}
+
+bool runsAsProgram(const std::string& named) {
+    if (named.find('/') == std::string::npos) {
+        return true;  // found by the program search, not taken from a document folder
+    }
+    const std::string extension = lowerAscii(extensionOf(PathStyle::Posix, named));
+    return std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
+           kProgramExtensions.end();
+}
+
+std::string inDirectory(const std::string& workDir, const std::string& name) {
+    if (name.empty() || name.front() == '/' || workDir.empty()) {
+        return name;
+    }
+    return (std::filesystem::path(workDir) / name).string();
+}
+
+}  // namespace
+
+PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
+    : console_(console),
+      interpreter_(options.interpreter.empty() ? ownProgramDirectory() + "/zv-cmd"
+                                               : std::move(options.interpreter)),
+      ownDirectory_(options.ownDirectory.empty() ? ownProgramDirectory()
+                                                 : std::move(options.ownDirectory)),
+      queryTimeout_(options.queryTimeout) {}
+
+ProgramSearch PosixProcesses::search() const { return ProgramSearch(ownDirectory_, pathVariable()); }
+
+PosixProcesses::Launch PosixProcesses::resolve(const std::string& commandLine,
+                                               const std::string& workDir) const {
+    const ProgramToken token = programToken(commandLine);
+    if (isInterpreterName(token.name)) {
+        const std::size_t rest = commandLine.find_first_not_of(" \t", token.end);
+        const std::string text = rest == std::string::npos ? std::string() : commandLine.substr(rest);
+        return {interpreter_, {interpreter_, text}, 0, true};
+    }
+    const FoundProgram found = search().find(token.name, workDir);
+    if (found.path.empty()) {
+        return {{}, {}, found.error, false};
+    }
+    return {found.path, splitCommandLine(commandLine), 0, false};
+}
+
+void PosixProcesses::shellOpen(const std::string& file, const std::string& parameters,
+                               const std::string& workDir, bool show) {
+    const std::string commandLine = file + " " + parameters;
+    const Launch launch = resolve(commandLine, workDir);
+    const std::string named = programToken(commandLine).name;
+    if (!launch.program.empty() && (launch.interpreted || runsAsProgram(named))) {
+        startDetached(launch, workDir, show);
+    } else {
+        openDocument(inDirectory(workDir, named), workDir, show);
+    }
+}
+
+void PosixProcesses::startDetached(const Launch& launch, const std::string& workDir,
+                                   bool show) const {
+    SpawnRequest request;
+    request.program = launch.program;
+    request.arguments = launch.arguments;
+    request.workDir = workDir;
+    if (show) {
+        request.output = StreamSource::inherit();
+        request.errors = StreamSource::inherit();
+    }
+    const Spawned spawned = spawnProcess(request);
+    if (spawned.pid > 0) {
+        reapInBackground(spawned.pid);
+    }
+}
+
+void PosixProcesses::openDocument(const std::string& document, const std::string& workDir,
+                                  bool show) const {
+    std::error_code failed;
+    const std::string opener = search().find("xdg-open", workDir).path;
+    if (opener.empty() || !std::filesystem::is_regular_file(document, failed)) {
+        return;
+    }
+    const std::string full = std::filesystem::absolute(document, failed).string();
+    startDetached({opener, {opener, full}, 0, false}, workDir, show);
+}
+
+std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
+                                                            const std::string& workDir,
+                                                            bool show) {
+    const Launch launch = resolve(commandLine, workDir);
+    if (launch.program.empty()) {
+        return nullptr;
+    }
+    SpawnRequest request;
+    request.program = launch.program;
+    request.arguments = launch.arguments;
+    request.workDir = workDir;
+    std::unique_ptr<PtyRelay> relay = show ? PtyRelay::open() : nullptr;
+    if (relay) {
+        request.terminal = relay->terminalName();
+    }
+    const Spawned spawned = spawnProcess(request);
+    if (spawned.pid < 0) {
+        return nullptr;
+    }
+    return std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_);
+}
+
+CaptureStart PosixProcesses::startCaptured(const std::string& commandLine) {
+    CaptureStart start;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        start.status = CaptureStart::Status::PipeFailed;
+        return start;
+    }
+    const Launch launch = resolve(commandLine, {});
+    Spawned spawned{-1, launch.error};
+    if (!launch.program.empty()) {
+        SpawnRequest request;
+        request.program = launch.program;
+        request.arguments = launch.arguments;
+        request.output = StreamSource::descriptorOf(ends[1]);
+        request.errors = StreamSource::descriptorOf(ends[1]);
+        spawned = spawnProcess(request);
+    }
+    close(ends[1]);
+    if (spawned.pid < 0) {
+        close(ends[0]);
+        start.status = CaptureStart::Status::StartFailed;
+        start.error = windowsErrorFor(spawned.error);
+        return start;
+    }
+    start.status = CaptureStart::Status::Started;
+    start.process = std::make_unique<PipeCapture>(ends[0], spawned.pid);
+    return start;
+}
+
+std::string PosixProcesses::findAssociatedProgram(const std::string& file) {
+    return associatedProgram(file, search(), queryTimeout_);
+}
+
+std::optional<std::vector<ProcessEntry>> PosixProcesses::listProcesses() {
+    return runningProcesses();
+}
+
+bool PosixProcesses::terminate(std::uint32_t processId) { return terminateProcess(processId); }
+
+}  // namespace zv

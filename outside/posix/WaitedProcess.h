@@ -1,0 +1,38 @@
+// A tool the session waits for. Its end is noticed through a process file descriptor; a shown
+// tool's pseudo-terminal is relayed to the console pane while the session waits (the relay runs
+// inside waitFor, on the caller's thread), and drained once the tool has ended, so no output
+// written just before its end is lost.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+
+#include "outside/Platform.h"
+#include "outside/posix/PtyRelay.h"
+
+namespace zv::posix {
+
+class WaitedProcess : public ChildProcess {
+public:
+    // `relay` may be null (a hidden tool); `console` is used only with a relay.
+    WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console);
+    ~WaitedProcess() override;
+    WaitedProcess(const WaitedProcess&) = delete;
+    WaitedProcess& operator=(const WaitedProcess&) = delete;
+
+    bool waitFor(std::chrono::milliseconds timeout) override;
+
+private:
+    bool reapIfEnded();
+    void pollOnce(std::chrono::milliseconds timeout);
+
+    pid_t pid_;
+    int pidfd_;
+    bool ended_ = false;
+    std::unique_ptr<PtyRelay> relay_;
+    Console& console_;
+};
+
+}  // namespace zv::posix

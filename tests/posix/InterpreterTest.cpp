@@ -1,0 +1,253 @@
+// The command interpreter run the way the build steps, package recovery and maintenance
+// commands run it: through the process port, on real files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProcessTestSupport.h"
+#include "outside/Paths.h"
+
+namespace zv::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class Interpreter : public ToolFixture {
+protected:
+    std::string in(const std::string& name) const { return work + "/" + name; }
+
+    // What `touch pwned`, `touch pwned.tex` or `> pwned.tex` would have left, had they run.
+    void expectNothingPlanted() {
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name != "pwned" && name != "pwned.tex") << entry.path();
+        }
+    }
+};
+
+TEST_F(Interpreter, DeletesTheOldPdf) {
+    writeFile(in("my doc.pdf"), "old");
+    runToEnd("cmd /c del " + quotePath("my doc.pdf"));
+    EXPECT_FALSE(fs::exists(in("my doc.pdf")));
+}
+
+TEST_F(Interpreter, RenamesTheMetaPostResultWithoutReplacingAnything) {
+    writeFile(in("B-0.pdf"), "new");
+    runToEnd("cmd /c ren \"B-0.pdf\" \"B.pdf\"");
+    EXPECT_EQ(readFile(in("B.pdf")), "new");
+    EXPECT_FALSE(fs::exists(in("B-0.pdf")));
+
+    writeFile(in("B-1.pdf"), "other");
+    EXPECT_THAT(capture("cmd /c ren \"" + in("B-1.pdf") + "\" B.pdf"),
+                HasSubstr("A duplicate file name exists"));
+    EXPECT_EQ(readFile(in("B.pdf")), "new");
+    EXPECT_EQ(readFile(in("B-1.pdf")), "other");
+}
+
+TEST_F(Interpreter, CopiesOverAnExistingFileOnlyWithY) {
+    writeFile(in("B-0.pdf"), "fresh");
+    writeFile(in("B.pdf"), "stale");
+    runToEnd("cmd /c copy \"B-0.pdf\" \"B.pdf\"");
+    EXPECT_EQ(readFile(in("B.pdf")), "stale");
+    runToEnd("cmd /c copy /y \"B-0.pdf\" \"B.pdf\"");
+    EXPECT_EQ(readFile(in("B.pdf")), "fresh");
+    EXPECT_EQ(readFile(in("B-0.pdf")), "fresh");
+}
+
+TEST_F(Interpreter, RunsDvipsThenPs2pdfInTheDocumentFolder) {
+    linkHelper(bin, "dvips");
+    linkHelper(bin, "ps2pdf");
+    runToEnd("cmd /c dvips -t landscape  -P pdf \"my doc\" & ps2pdf \"my doc.ps\" \"my doc.pdf\"",
+             true);
+    const std::vector<ToolRun> all = runs();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, "dvips");
+    EXPECT_THAT(all[0].arguments, ElementsAre("-t", "landscape", "-P", "pdf", "my doc"));
+    EXPECT_TRUE(all[0].ended);
+    EXPECT_EQ(all[1].name, "ps2pdf");
+    EXPECT_THAT(all[1].arguments, ElementsAre("my doc.ps", "my doc.pdf"));
+    EXPECT_EQ(all[0].cwd, work);
+    EXPECT_EQ(all[1].cwd, work);
+    EXPECT_EQ(all[1].input, "tty");
+}
+
+class PackageRecovery : public Interpreter {
+protected:
+    PackageRecovery() {
+        fs::create_directories(temp);
+        linkHelper(root / "velt/bin", "grep", "minigrep");
+        writeFile(in("B.log"), "This is XeTeX\n! LaTeX Error: File `kotex.sty' not found.\n"
+                               "other\n! LaTeX Error: File `x.cls' not found.\n");
+    }
+    // The grep program's path as the recovery forms it: VELT_BIN + "\..\bin\grep.exe ".
+    std::string grep() const { return root / "velt/bin" + "\\..\\bin\\grep.exe "; }
+
+    std::string temp = root / "my temp";
+};
+
+TEST_F(PackageRecovery, SearchesTheLogIntoATemporaryFileWithABlankInItsPath) {
+    runToEnd("cmd /c  " + grep() + " \"! LaTeX Error: File\" B.log > " + quotePath(temp + "/B.log"));
+    EXPECT_EQ(readFile(temp + "/B.log"),
+              "! LaTeX Error: File `kotex.sty' not found.\n! LaTeX Error: File `x.cls' not found.\n");
+
+    writeFile(in("B.tex"), "\\documentclass{article}\n\\usepackage{kotex}\nbody\n");
+    runToEnd("cmd /c  " + grep() + " -E \"(document|class|package)\" " + quotePath(in("B.tex")) +
+             " > " + quotePath(temp + "/B.tex"));
+    EXPECT_EQ(readFile(temp + "/B.tex"), "\\documentclass{article}\n\\usepackage{kotex}\n");
+}
+
+TEST_F(PackageRecovery, NoMatchOrNoGrepStillLeavesAnEmptyResult) {
+    writeFile(temp + "/B.log", "stale");
+    runToEnd("cmd /c  " + grep() + " \"never there\" B.log > " + quotePath(temp + "/B.log"));
+    EXPECT_EQ(readFile(temp + "/B.log"), "");
+
+    writeFile(temp + "/B.log", "stale");
+    runToEnd("cmd /c  /nowhere/grep.exe  \"x\" B.log > " + quotePath(temp + "/B.log"));
+    EXPECT_TRUE(fs::exists(temp + "/B.log"));
+    EXPECT_EQ(readFile(temp + "/B.log"), "");
+}
+
+TEST_F(PackageRecovery, CopiesTheWholeLogOverTheResult) {
+    writeFile(temp + "/B.log", "error lines");
+    runToEnd("cmd /c  copy /y B.log " + quotePath(temp + "/B.log"));
+    EXPECT_EQ(readFile(temp + "/B.log"), readFile(in("B.log")));
+}
+
+TEST_F(Interpreter, MakesBoundingBoxesForImagesInEverySubfolder) {
+    linkHelper(bin, "extractbb");
+    fs::create_directories(in("figs/deeper"));
+    fs::create_directories(in(".hidden"));
+    for (const char* name : {"a.jpg", "z.png", "note.txt", "figs/my fig.PNG", "figs/deeper/c.pdf",
+                             "figs/b.jpg", ".hidden/x.png", ".dot.png"}) {
+        writeFile(in(name), "image");
+    }
+    runToEnd("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb -p \"%~fI\" ");
+    std::vector<std::vector<std::string>> arguments;
+    for (const ToolRun& run : runs()) {
+        EXPECT_EQ(run.name, "extractbb");
+        arguments.push_back(run.arguments);
+    }
+    EXPECT_THAT(arguments, ElementsAre(ElementsAre("-p", in("a.jpg")),
+                                       ElementsAre("-p", in("z.png")),
+                                       ElementsAre("-p", in("figs/b.jpg")),
+                                       ElementsAre("-p", in("figs/my fig.PNG")),
+                                       ElementsAre("-p", in("figs/deeper/c.pdf"))));
+}
+
+TEST_F(Interpreter, BuildsTheKoreanIndexThenListsItAndPauses) {
+    linkHelper(bin, "idxrun");
+    writeFile(in("my doc.ind"), "index");
+    ScopedCurrentDirectory here(work);
+    const std::string output =
+        capture("cmd /c " + bin + "/idxrun.bat \"my doc\" & dir \"my doc.ind\" & pause");
+    EXPECT_THAT(runs().at(0).arguments, ElementsAre("my doc"));
+    EXPECT_THAT(output, HasSubstr(" Directory of " + work));
+    EXPECT_THAT(output, HasSubstr("my doc.ind"));
+    EXPECT_THAT(output, HasSubstr("1 File(s)"));
+    EXPECT_THAT(output, HasSubstr("Press any key to continue . . ."));
+    EXPECT_THAT(capture("cmd /c dir \"" + in("nothing.ind") + "\""), HasSubstr("File Not Found"));
+}
+
+TEST_F(Interpreter, PauseOnAShownConsoleWaitsForAKey) {
+    linkHelper(bin, "mktexlsr");
+    const auto child = processes.createProcess("cmd /c mktexlsr & pause", work, true);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        child->waitFor(10ms);
+        return console.shown.find("Press any key to continue . . .") != std::string::npos;
+    }));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(child->waitFor(50ms)) << "pause ended without a key";
+    }
+    console.typeAfter("Press any key", "x");
+    EXPECT_TRUE(waitToEnd(*child));
+    EXPECT_EQ(runs().size(), 1u);
+    EXPECT_THAT(console.shown, ::testing::Not(HasSubstr("x")));  // the key is not echoed
+}
+
+TEST_F(Interpreter, PauseWithoutAConsoleReturnsAtOnce) {
+    linkHelper(bin, "fmtutil");
+    runToEnd("cmd /c fmtutil --all & pause", false);
+    ASSERT_EQ(runs().size(), 1u);
+    EXPECT_THAT(runs()[0].arguments, ElementsAre("--all"));
+}
+
+TEST_F(Interpreter, SlashKEndsAfterTheLineToo) {
+    runToEnd("CMD.EXE /k tool one", false);
+    EXPECT_THAT(runs().at(0).arguments, ElementsAre("one"));
+}
+
+TEST_F(Interpreter, AMissingProgramIsReportedAndTheLineGoesOn) {
+    const std::string output = capture("cmd /c nosuch & tool after");
+    EXPECT_THAT(output, HasSubstr("'nosuch' is not recognized as an internal or external command"));
+    EXPECT_THAT(runs().at(0).arguments, ElementsAre("after"));
+}
+
+TEST_F(Interpreter, ALineItDoesNotUnderstandRunsNothing) {
+    for (const std::string line : {"cmd /c tool a & tool b | tool c", "cmd /c tool a & cd sub",
+                                   "cmd /c tool a & del \"open", "cmd /s /c tool a", "cmd tool a",
+                                   "cmd /c tool a & for /r . %I in (*) do tool %~nxI"}) {
+        EXPECT_THAT(capture(line), HasSubstr("The syntax of the command is incorrect")) << line;
+    }
+    EXPECT_THAT(runs(), IsEmpty());
+}
+
+// File names that would be syntax to a shell, or to the interpreter when left unquoted.
+class HostileName : public Interpreter, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HostileName, PassesThroughEveryFormIntact) {
+    const std::string name = GetParam();
+    const std::string copy = "copy of " + name;
+    writeFile(in(name), "source line\n");
+
+    runToEnd("tool " + quotePath(name));
+    runToEnd("cmd /c tool " + quotePath(name));
+    runToEnd("cmd /c for /r .\\ %I in (*.tex) do tool \"%~fI\" ");
+    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre(name)),
+                                    ::testing::Field(&ToolRun::arguments, ElementsAre(name)),
+                                    ::testing::Field(&ToolRun::arguments, ElementsAre(in(name)))));
+
+    runToEnd("cmd /c copy /y " + quotePath(name) + " " + quotePath(copy));
+    EXPECT_EQ(readFile(in(copy)), "source line\n");
+    linkHelper(bin, "grep", "minigrep");
+    runToEnd("cmd /c grep line " + quotePath(name) + " > " + quotePath(name + ".out"));
+    EXPECT_EQ(readFile(in(name + ".out")), "source line\n");
+    runToEnd("cmd /c ren " + quotePath(copy) + " " + quotePath("renamed " + name));
+    EXPECT_TRUE(fs::exists(in("renamed " + name)));
+    runToEnd("cmd /c del " + quotePath("renamed " + name) + " & dir " + quotePath(name));
+    EXPECT_FALSE(fs::exists(in("renamed " + name)));
+
+    expectNothingPlanted();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileName,
+                         ::testing::Values("a b.tex", "a&touch pwned.tex", "a;touch pwned.tex",
+                                           "a|touch pwned.tex", "$(touch pwned).tex",
+                                           "`touch pwned`.tex", "it's.tex", "100%PATH%.tex",
+                                           "a>pwned.tex", "a^&touch pwned.tex", "한글 문서.tex",
+                                           "-rf.tex", "--output=pwned.tex", "(x).tex"));
+
+// Windows forbids double quotes in file names; here an odd number of them unbalances the
+// quoting, and the line is refused. (An even number cannot be told from the quoting itself.)
+TEST_F(Interpreter, ADoubleQuoteInANameIsRefusedOnTheLineButFoundIntactByTheLoop) {
+    const std::string odd = "a\"&touch pwned.tex";
+    const std::string even = "b\"&touch pwned&\".tex";
+    writeFile(in(odd), "x");
+    writeFile(in(even), "x");
+    EXPECT_THAT(capture("cmd /c del " + quotePath(in(odd))),
+                HasSubstr("The syntax of the command is incorrect"));
+    EXPECT_TRUE(fs::exists(in(odd)));
+
+    runToEnd("cmd /c for /r .\\ %I in (*.tex) do tool \"%~fI\" ");
+    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre(in(odd))),
+                                    ::testing::Field(&ToolRun::arguments, ElementsAre(in(even)))));
+    expectNothingPlanted();
+}
+
+}  // namespace
+}  // namespace zv::test
