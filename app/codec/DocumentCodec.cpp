@@ -68,8 +68,11 @@ DocumentText LoadByMark(std::string_view bytes, const std::string& path) {
 }
 
 std::string SaveUtf8(const DocumentText& text) {
-    std::string bytes(kUtf8Mark);
-    appendEncodedUtf8(joinLines(text), bytes);
+    std::size_t size = kUtf8Mark.size();
+    joinLines(text, [&size](std::u16string_view piece) { size += encodedUtf8Size(piece); });
+    std::string bytes(size, '\0');
+    char* out = std::copy(kUtf8Mark.begin(), kUtf8Mark.end(), bytes.data());
+    joinLines(text, [&out](std::u16string_view piece) { out = encodeUtf8(piece, out); });
     return bytes;
 }
 

@@ -119,20 +119,22 @@ DocumentText LineSplitter::finish() {
     return std::move(text_);
 }
 
-std::u16string joinLines(const DocumentText& text) {
+void joinLines(const DocumentText& text, const TextSink& sink) {
     const std::u16string_view lineBreak = lineBreakText(text.lineBreak);
-    std::size_t size = 0;
-    for (const auto& line : text.lines) {
-        size += line.size() + lineBreak.size();
-    }
-    std::u16string joined;
-    joined.reserve(size);
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         if (i > 0) {
-            joined += lineBreak;
+            sink(lineBreak);
         }
-        joined += text.lines[i];
+        sink(text.lines[i]);
     }
+}
+
+std::u16string joinLines(const DocumentText& text) {
+    std::size_t size = 0;
+    joinLines(text, [&size](std::u16string_view piece) { size += piece.size(); });
+    std::u16string joined;
+    joined.reserve(size);
+    joinLines(text, [&joined](std::u16string_view piece) { joined += piece; });
     return joined;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/codec/DocumentCodec.h"
+#include "app/codec/TextSink.h"
 
 namespace zv {
 
@@ -39,7 +40,11 @@ private:
     bool sawSeparator_ = false;
 };
 
-// The lines joined by the separator of the text's style, none after the last line.
+// Hands each line to `sink`, and between two lines the separator of the text's style; none
+// after the last line.
+void joinLines(const DocumentText& text, const TextSink& sink);
+
+// The lines joined as above, in one string.
 std::u16string joinLines(const DocumentText& text);
 
 }  // namespace zv

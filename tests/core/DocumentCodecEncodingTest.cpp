@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/codec/DocumentCodec.h"
+#include "app/codec/Utf8.h"
 #include "outside/Failure.h"
 
 namespace zv {
@@ -73,6 +74,12 @@ TEST(DocumentCodecEncodingTest, Utf8SaveWritesPairsAsFourBytes) {
     const DocumentText text = LoadUtf8(file, kPath);
     EXPECT_EQ(text.lines, (Lines{u"a\U0001F600", u"\U00010000"}));
     EXPECT_EQ(SaveUtf8(text), file);
+}
+
+TEST(DocumentCodecEncodingTest, AppendEncodedUtf8KeepsWhatWasThere) {
+    std::string out = "x";
+    appendEncodedUtf8(u"\u00E9\U0001F600", out);
+    EXPECT_EQ(out, "x\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 TEST(DocumentCodecEncodingTest, Utf8SaveKeepsLoneSurrogatesLoadable) {
