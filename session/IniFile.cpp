@@ -1,5 +1,6 @@
 #include "session/IniFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxValue = 2047;
 
-struct Line {
-    std::string_view text;  // without its line end
-    std::size_t end = 0;    // offset just past its line end
-};
+using Line = IniFile::Line;
 
 std::vector<Line> splitLines(std::string_view bytes) {
     std::vector<Line> lines;
@@ -34,22 +32,38 @@ std::vector<Line> splitLines(std::string_view bytes) {
     return lines;
 }
 
+std::string_view trimmedView(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
+           });
+}
+
 // The section a line opens, if it is a section line.
-std::optional<std::string> sectionName(std::string_view line) {
-    std::string t = trimmed(line);
+std::optional<std::string_view> sectionName(std::string_view line) {
+    std::string_view t = trimmedView(line);
     if (t.size() < 2 || t.front() != '[') {
         return std::nullopt;
     }
     std::size_t close = t.find(']');
-    return trimmed(std::string_view(t).substr(1, close == std::string::npos ? t.size() - 1 : close - 1));
+    return trimmedView(t.substr(1, close == std::string_view::npos ? t.size() - 1 : close - 1));
 }
 
-std::optional<std::string> keyName(std::string_view line) {
+std::optional<std::string_view> keyName(std::string_view line) {
     std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos || trimmed(line).starts_with(";")) {
+    if (eq == std::string_view::npos || trimmedView(line).starts_with(";")) {
         return std::nullopt;
     }
-    return trimmed(line.substr(0, eq));
+    return trimmedView(line.substr(0, eq));
 }
 
 std::string cleanValue(std::string_view raw) {
@@ -61,11 +75,12 @@ std::string cleanValue(std::string_view raw) {
 }
 
 struct Position {
-    std::optional<std::size_t> keyLine;       // index of the key's line
-    std::optional<std::size_t> sectionEnd;    // index after the section's last key line
+    std::optional<std::size_t> keyLine;     // index of the key's line
+    std::optional<std::size_t> sectionEnd;  // index after the section's last key line
 };
 
-Position locate(const std::vector<Line>& lines, const std::string& section, const std::string& key) {
+Position locate(const std::vector<Line>& lines, const std::string& section,
+                const std::string& key) {
     Position found;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -73,7 +88,7 @@ Position locate(const std::vector<Line>& lines, const std::string& section, cons
             if (found.sectionEnd) {
                 break;  // the first section of that name holds the keys
             }
-            inSection = equalsNoCase(*name, section);
+            inSection = sameName(*name, section);
             if (inSection) {
                 found.sectionEnd = i + 1;
             }
@@ -85,7 +100,7 @@ Position locate(const std::vector<Line>& lines, const std::string& section, cons
         auto name = keyName(lines[i].text);
         if (name) {
             found.sectionEnd = i + 1;
-            if (equalsNoCase(*name, key)) {
+            if (sameName(*name, key)) {
                 found.keyLine = i;
                 return found;
             }
@@ -115,20 +130,31 @@ std::optional<long> parseInteger(const std::string& text) {
 
 }  // namespace
 
-std::string IniFile::load() const {
-    if (!files_.fileExists(path_)) {
-        return {};
+const std::string& IniFile::text() const {
+    if (!text_) {
+        std::string bytes;
+        try {
+            bytes = files_.fileExists(path_) ? files_.readFile(path_) : std::string();
+        } catch (const Failure&) {
+            // an unreadable file reads like a missing one
+        }
+        replaceText(std::move(bytes));
     }
-    try {
-        return files_.readFile(path_);
-    } catch (const Failure&) {
-        return {};  // an unreadable file reads like a missing one
-    }
+    return *text_;
+}
+
+const std::vector<Line>& IniFile::lines() const {
+    text();
+    return lines_;
+}
+
+void IniFile::replaceText(std::string text) const {
+    text_ = std::move(text);
+    lines_ = splitLines(*text_);
 }
 
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
-    std::string bytes = load();
-    std::vector<Line> lines = splitLines(bytes);
+    const std::vector<Line>& lines = this->lines();
     Position at = locate(lines, section, key);
     if (!at.keyLine) {
         return std::nullopt;
@@ -158,12 +184,12 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
-    std::string bytes = load();
+    const std::string& bytes = text();
     // Follow the file's line breaks; a new file gets the platform's.
     bool crlf = bytes.find('\n') == std::string::npos ? files_.style() == PathStyle::Windows
                                                       : bytes.find("\r\n") != std::string::npos;
     std::string eol = crlf ? "\r\n" : "\n";
-    std::vector<Line> lines = splitLines(bytes);
+    const std::vector<Line>& lines = this->lines();
     Position at = locate(lines, section, key);
     std::string out;
     std::string entry = key + "=" + value;
@@ -192,6 +218,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
     } catch (const Failure&) {
         throw Failure("Unable to write to " + path_);
     }
+    replaceText(std::move(out));
 }
 
 void IniFile::writeBool(const std::string& section, const std::string& key, bool value) {

@@ -1,18 +1,21 @@
 // An INI file read and written with the Windows profile semantics: section and key names
 // without regard to case; values with surrounding blanks and one pair of enclosing quotes
-// dropped, at most 2047 bytes; an absent key differs from an empty one. Every call goes to the
-// file; nothing is cached.
+// dropped, at most 2047 bytes; an absent key differs from an empty one. The file is read at the
+// first look-up and kept for the life of the object, which is one command's reading of the
+// settings; every write goes to the file at once.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "outside/Platform.h"
 
 namespace zv {
 
 class IniFile {
-public:
+  public:
     IniFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
     const std::string& path() const { return path_; }
@@ -29,12 +32,21 @@ public:
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void writeBool(const std::string& section, const std::string& key, bool value);
 
-private:
+    struct Line {
+        std::string_view text;  // without its line end
+        std::size_t end = 0;    // offset just past its line end
+    };
+
+  private:
     std::optional<std::string> find(const std::string& section, const std::string& key) const;
-    std::string load() const;
+    const std::string& text() const;
+    const std::vector<Line>& lines() const;
+    void replaceText(std::string text) const;
 
     FileSystem& files_;
     std::string path_;
+    mutable std::optional<std::string> text_;
+    mutable std::vector<Line> lines_;
 };
 
 }  // namespace zv
