@@ -10,7 +10,7 @@
 namespace {
 
 class SilentConsole : public zv::Console {
-public:
+  public:
     void write(std::string_view) override {}
     std::string takeInput() override { return {}; }
 };

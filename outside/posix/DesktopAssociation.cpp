@@ -42,7 +42,9 @@ bool readAll(int fd, Clock::time_point deadline, std::string& out) {
     }
 }
 
-std::string firstLine(const std::string& text) { return trimmed(text.substr(0, text.find('\n'))); }
+std::string firstLine(const std::string& text) {
+    return trimmed(text.substr(0, text.find('\n')));
+}
 
 }  // namespace
 

@@ -79,7 +79,8 @@ std::string desktopEntryProgram(std::string_view entryText) {
             continue;
         }
         const std::size_t equals = text.find('=');
-        if (inMainGroup && equals != std::string::npos && trimmed(text.substr(0, equals)) == "Exec") {
+        if (inMainGroup && equals != std::string::npos &&
+            trimmed(text.substr(0, equals)) == "Exec") {
             return firstArgument(unescapedValue(trimmed(text.substr(equals + 1))));
         }
     }

@@ -54,15 +54,17 @@ Script substituted(const Script& script, char variable, const std::string& value
 
 // The text after "/c" or "/k"; throws SyntaxError for any other switch.
 std::string_view lineAfterSwitch(std::string_view text) {
-    const std::string trimmedText = trimmed(text);
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos || trimmedText.size() < 2 ||
-        !(equalsNoCase(trimmedText.substr(0, 2), "/c") ||
-          equalsNoCase(trimmedText.substr(0, 2), "/k")) ||
-        (trimmedText.size() > 2 && trimmedText[2] != ' ' && trimmedText[2] != '\t')) {
+    std::size_t start = 0;
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= ' ') {
+        ++start;
+    }
+    const std::string_view rest = text.substr(start);
+    const bool known = rest.size() >= 2 && (equalsNoCase(rest.substr(0, 2), "/c") ||
+                                            equalsNoCase(rest.substr(0, 2), "/k"));
+    if (!known || (rest.size() > 2 && rest[2] != ' ' && rest[2] != '\t')) {
         throw SyntaxError("only 'cmd /c COMMANDS' and 'cmd /k COMMANDS' are supported");
     }
-    return text.substr(start + 2);
+    return rest.substr(2);
 }
 
 }  // namespace
@@ -140,8 +142,8 @@ int Interpreter::runProgram(const std::vector<std::string>& arguments, int outpu
     request.program = found.path;
     request.arguments = arguments;
     request.input = StreamSource::inherit();
-    request.output = output == STDOUT_FILENO ? StreamSource::inherit()
-                                             : StreamSource::descriptorOf(output);
+    request.output =
+        output == STDOUT_FILENO ? StreamSource::inherit() : StreamSource::descriptorOf(output);
     request.errors = StreamSource::inherit();
     request.newSession = false;
     const Spawned spawned = spawnProcess(request);
@@ -161,8 +163,8 @@ int interpret(std::string_view commandText) {
         Interpreter interpreter(ProgramSearch(ownProgramDirectory(), pathVariable()));
         return interpreter.run(parseCommandLine(line));
     } catch (const SyntaxError& error) {
-        say(STDERR_FILENO, "The syntax of the command is incorrect: " + std::string(error.what()) +
-                               "\n");
+        say(STDERR_FILENO,
+            "The syntax of the command is incorrect: " + std::string(error.what()) + "\n");
         return 1;
     }
 }

@@ -13,13 +13,13 @@
 namespace zv::posix {
 
 class Interpreter {
-public:
+  public:
     explicit Interpreter(ProgramSearch search) : search_(std::move(search)) {}
 
     // Runs the steps in order and answers the exit status of the last one.
     int run(const Script& script);
 
-private:
+  private:
     int runStep(const Step& step);
     int runAction(const Action& action);
     int runLoop(const ForLoop& loop);

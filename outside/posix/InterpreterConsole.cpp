@@ -2,8 +2,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 
 #include "outside/posix/InterpreterBuiltins.h"
 

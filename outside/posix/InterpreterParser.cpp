@@ -15,20 +15,23 @@ namespace {
 
 // The Windows interpreter's other internal commands: refused rather than run as programs.
 constexpr auto kUnsupportedInternals = std::to_array<std::string_view>(
-    {"assoc", "break", "call",  "cd",    "chdir", "cls",    "color",    "date",
-     "echo",  "endlocal", "exit", "ftype", "goto", "if",    "md",       "mkdir",
-     "mklink", "move", "path",  "popd",  "prompt", "pushd", "rd",       "rem",
-     "rmdir", "set",  "setlocal", "shift", "start", "time", "title",    "type",
-     "ver",   "verify", "vol"});
+    {"assoc",    "break", "call",   "cd",    "chdir", "cls", "color",  "date",   "echo",
+     "endlocal", "exit",  "ftype",  "goto",  "if",    "md",  "mkdir",  "mklink", "move",
+     "path",     "popd",  "prompt", "pushd", "rd",    "rem", "rmdir",  "set",    "setlocal",
+     "shift",    "start", "time",   "title", "type",  "ver", "verify", "vol"});
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-std::string withSlashes(std::string_view text) { return replaceAll(text, "\\", "/"); }
+std::string withSlashes(std::string_view text) {
+    return replaceAll(text, "\\", "/");
+}
 
 // Reads the text word by word the way the interpreter's own commands do: blanks separate words
 // outside double quotes, and the quotes are removed.
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text, std::size_t pos = 0) : text_(text), pos_(pos) {}
 
     std::size_t position() const { return pos_; }
@@ -60,7 +63,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void skipBlanks() {
         while (pos_ < text_.size() && isBlank(text_[pos_])) {
             ++pos_;
@@ -168,8 +171,8 @@ std::string syntaxHelp(std::string_view command, std::string_view form) {
 }
 
 // The file names after a built-in command, '\' read as '/'; switches other than `allowed` refused.
-std::vector<std::string> names(const std::vector<std::string>& commandWords,
-                               std::string_view form, bool* sawOverwrite = nullptr) {
+std::vector<std::string> names(const std::vector<std::string>& commandWords, std::string_view form,
+                               bool* sawOverwrite = nullptr) {
     std::vector<std::string> out;
     for (std::size_t i = 1; i < commandWords.size(); ++i) {
         const std::string& word = commandWords[i];
@@ -189,8 +192,8 @@ Action builtin(Action::Kind kind, const std::vector<std::string>& commandWords,
                std::string_view form, std::size_t fewest, std::size_t most) {
     Action action;
     action.kind = kind;
-    action.arguments = names(commandWords, form, kind == Action::Kind::Copy ? &action.overwrite
-                                                                          : nullptr);
+    action.arguments =
+        names(commandWords, form, kind == Action::Kind::Copy ? &action.overwrite : nullptr);
     if (action.arguments.size() < fewest || action.arguments.size() > most) {
         throw SyntaxError(syntaxHelp(commandWords[0], form));
     }
@@ -299,9 +302,8 @@ std::shared_ptr<const ForLoop> parseLoop(std::string_view line) {
         throw SyntaxError("'do' must be followed by a command");
     }
     loop->body = parseScript(line.substr(cursor.position()));
-    forEachText(loop->body, [&](const std::string& text) {
-        substituteVariable(text, loop->variable, {});
-    });
+    forEachText(loop->body,
+                [&](const std::string& text) { substituteVariable(text, loop->variable, {}); });
     return loop;
 }
 
@@ -332,11 +334,15 @@ Script parseScript(std::string_view line) {
     }
 }
 
-bool isModifier(char c) { return std::string_view("fdpnxsatz").find(c) != std::string_view::npos; }
+bool isModifier(char c) {
+    return std::string_view("fdpnxsatz").find(c) != std::string_view::npos;
+}
 
 }  // namespace
 
-Script parseCommandLine(std::string_view line) { return parseScript(line); }
+Script parseCommandLine(std::string_view line) {
+    return parseScript(line);
+}
 
 std::string substituteVariable(std::string_view text, char variable, std::string_view value) {
     std::string out;

@@ -14,7 +14,7 @@ namespace zv::posix {
 
 // A command line the interpreter does not understand; nothing of it is run.
 class SyntaxError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -11,7 +11,7 @@
 namespace zv::posix {
 
 class PipeCapture : public CapturedProcess {
-public:
+  public:
     // Takes over the pipe's read end; the child is reaped when the capture is released.
     PipeCapture(int readEnd, pid_t pid) : readEnd_(readEnd), pid_(pid) {}
     ~PipeCapture() override;
@@ -20,7 +20,7 @@ public:
 
     std::optional<std::string> read(std::size_t maxBytes) override;
 
-private:
+  private:
     int readEnd_;
     pid_t pid_;
 };

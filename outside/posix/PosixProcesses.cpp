@@ -25,9 +25,8 @@ namespace {
 // Extensions of files that a shell open runs as programs when it is given their path; any other
 // executable file (a document on a file system that marks everything executable, or one planted
 // beside the documents) is opened as a document.
-constexpr auto kProgramExtensions =
-    std::to_array<std::string_view>({"", ".exe", ".bat", ".cmd", ".com", ".vbs", ".sh",
-                                     ".appimage"});
+constexpr auto kProgramExtensions = std::to_array<std::string_view>(
+    {"", ".exe", ".bat", ".cmd", ".com", ".vbs", ".sh", ".appimage"});
 
 bool isInterpreterName(std::string_view name) {
     return equalsNoCase(name, "cmd") || equalsNoCase(name, "cmd.exe");
@@ -59,14 +58,17 @@ PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
                                                  : std::move(options.ownDirectory)),
       queryTimeout_(options.queryTimeout) {}
 
-ProgramSearch PosixProcesses::search() const { return ProgramSearch(ownDirectory_, pathVariable()); }
+ProgramSearch PosixProcesses::search() const {
+    return ProgramSearch(ownDirectory_, pathVariable());
+}
 
 PosixProcesses::Launch PosixProcesses::resolve(const std::string& commandLine,
                                                const std::string& workDir) const {
     const ProgramToken token = programToken(commandLine);
     if (isInterpreterName(token.name)) {
         const std::size_t rest = commandLine.find_first_not_of(" \t", token.end);
-        const std::string text = rest == std::string::npos ? std::string() : commandLine.substr(rest);
+        const std::string text =
+            rest == std::string::npos ? std::string() : commandLine.substr(rest);
         return {interpreter_, {interpreter_, text}, 0, true};
     }
     const FoundProgram found = search().find(token.name, workDir);
@@ -116,8 +118,7 @@ void PosixProcesses::openDocument(const std::string& document, const std::string
 }
 
 std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
-                                                            const std::string& workDir,
-                                                            bool show) {
+                                                            const std::string& workDir, bool show) {
     const Launch launch = resolve(commandLine, workDir);
     if (launch.program.empty()) {
         return nullptr;
@@ -174,6 +175,8 @@ std::optional<std::vector<ProcessEntry>> PosixProcesses::listProcesses() {
     return runningProcesses();
 }
 
-bool PosixProcesses::terminate(std::uint32_t processId) { return terminateProcess(processId); }
+bool PosixProcesses::terminate(std::uint32_t processId) {
+    return terminateProcess(processId);
+}
 
 }  // namespace zv

@@ -29,7 +29,7 @@ struct PosixProcessesOptions {
 };
 
 class PosixProcesses : public Processes {
-public:
+  public:
     explicit PosixProcesses(Console& console, PosixProcessesOptions options = {});
 
     void shellOpen(const std::string& file, const std::string& parameters,
@@ -41,7 +41,7 @@ public:
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
 
-private:
+  private:
     struct Launch {
         std::string program;  // empty when not found
         std::vector<std::string> arguments;

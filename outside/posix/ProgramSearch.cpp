@@ -17,7 +17,7 @@ namespace zv::posix {
 namespace {
 
 constexpr std::array<std::string_view, 5> kProgramSuffixes = {".exe", ".bat", ".cmd", ".com",
-                                                               ".vbs"};
+                                                              ".vbs"};
 
 // 0 when `path` is an executable regular file, else the errno an exec of it would give.
 int executableError(const std::string& path) {
@@ -60,7 +60,11 @@ FoundProgram ProgramSearch::findExactly(const std::string& name, const std::stri
         return {{}, ENOENT};
     }
     if (name.find('/') != std::string::npos) {
-        const std::string path = name.front() == '/' ? name : joined(workDir, name);
+        // Absolute, as the child changes to its working directory before the program starts.
+        std::error_code ignored;
+        const std::string path =
+            std::filesystem::absolute(name.front() == '/' ? name : joined(workDir, name), ignored)
+                .string();
         const int error = executableError(path);
         return {error == 0 ? path : std::string(), error};
     }

@@ -17,13 +17,13 @@ struct FoundProgram {
 };
 
 class ProgramSearch {
-public:
+  public:
     // `ownDirectory` may be empty (no own directory); `searchPath` is a PATH-style list.
     ProgramSearch(std::string ownDirectory, std::string searchPath);
 
     FoundProgram find(std::string_view name, const std::string& workDir) const;
 
-private:
+  private:
     FoundProgram findExactly(const std::string& name, const std::string& workDir) const;
 
     std::string ownDirectory_;

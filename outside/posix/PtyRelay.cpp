@@ -24,7 +24,8 @@ std::unique_ptr<PtyRelay> PtyRelay::open() {
         return nullptr;
     }
     char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0 ||
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0 ||
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) != 0) {
         ::close(master);
         return nullptr;
@@ -39,7 +40,9 @@ std::unique_ptr<PtyRelay> PtyRelay::open() {
 PtyRelay::PtyRelay(int master, std::string terminalName)
     : master_(master), terminalName_(std::move(terminalName)) {}
 
-PtyRelay::~PtyRelay() { closeMaster(); }
+PtyRelay::~PtyRelay() {
+    closeMaster();
+}
 
 void PtyRelay::closeMaster() {
     if (master_ >= 0) {

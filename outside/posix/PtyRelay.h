@@ -11,7 +11,7 @@
 namespace zv::posix {
 
 class PtyRelay {
-public:
+  public:
     // nullptr when no pseudo-terminal can be had.
     static std::unique_ptr<PtyRelay> open();
 
@@ -34,7 +34,7 @@ public:
     // stayed quiet for a moment (a process the tool left behind may still hold it).
     void drain(Console& console);
 
-private:
+  private:
     void closeMaster();
 
     int master_;

@@ -18,7 +18,7 @@ namespace {
 
 // The posix_spawn attribute and file-action objects, released at scope end.
 class SpawnSetup {
-public:
+  public:
     SpawnSetup() {
         posix_spawnattr_init(&attributes);
         posix_spawn_file_actions_init(&actions);

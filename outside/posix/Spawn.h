@@ -21,9 +21,9 @@ struct StreamSource {
 };
 
 struct SpawnRequest {
-    std::string program;  // the file to execute
+    std::string program;                 // the file to execute
     std::vector<std::string> arguments;  // argv, program name first
-    std::string workDir;  // empty: the current directory
+    std::string workDir;                 // empty: the current directory
     StreamSource input = StreamSource::null();
     StreamSource output = StreamSource::null();
     StreamSource errors = StreamSource::null();

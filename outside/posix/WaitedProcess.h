@@ -15,7 +15,7 @@
 namespace zv::posix {
 
 class WaitedProcess : public ChildProcess {
-public:
+  public:
     // `relay` may be null (a hidden tool); `console` is used only with a relay.
     WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console);
     ~WaitedProcess() override;
@@ -24,7 +24,7 @@ public:
 
     bool waitFor(std::chrono::milliseconds timeout) override;
 
-private:
+  private:
     bool reapIfEnded();
     void pollOnce(std::chrono::milliseconds timeout);
 

@@ -46,10 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"xelatex \"한글 문서.tex\"", {"xelatex", "한글 문서.tex"}},
         // The program token: quotes removed, backslashes always literal.
         SplitCase{"\"C:\\Program Files\\x\\\" y", {"C:\\Program Files\\x\\", "y"}},
-        SplitCase{"\"my prog\"x y", {"my progx", "y"}},
-        SplitCase{"  lead", {"lead"}},
-        SplitCase{"", {}},
-        SplitCase{"   ", {}}));
+        SplitCase{"\"my prog\"x y", {"my progx", "y"}}, SplitCase{"  lead", {"lead"}},
+        SplitCase{"", {}}, SplitCase{"   ", {}}));
 
 TEST(ProgramToken, EndsWhereTheArgumentsBegin) {
     const std::string line = "\"cmd\" /c del x";

@@ -34,16 +34,17 @@ TEST(InterpreterParse, TheBuildStepsFileCommands) {
 }
 
 TEST(InterpreterParse, ProgramsJoinedByAmpersandKeepTheirArgumentsAsWritten) {
-    const Script script = parseCommandLine("dvips -t landscape  -P pdf \"my doc\" & "
-                                           "ps2pdf \"my doc.ps\" \"my doc.pdf\"");
+    const Script script = parseCommandLine(
+        "dvips -t landscape  -P pdf \"my doc\" & "
+        "ps2pdf \"my doc.ps\" \"my doc.pdf\"");
     ASSERT_EQ(script.size(), 2u);
     EXPECT_THAT(actionAt(script, 0).arguments,
                 ElementsAre("dvips", "-t", "landscape", "-P", "pdf", "my doc"));
     EXPECT_THAT(actionAt(script, 1).arguments, ElementsAre("ps2pdf", "my doc.ps", "my doc.pdf"));
 
     const Script quoted = parseCommandLine(".\\bin\\tool \"a&b>c|d\" x\\y \"\\\\share\\\\\"");
-    EXPECT_THAT(actionAt(quoted, 0).arguments, ElementsAre("./bin/tool", "a&b>c|d", "x\\y",
-                                                           "\\\\share\\"));
+    EXPECT_THAT(actionAt(quoted, 0).arguments,
+                ElementsAre("./bin/tool", "a&b>c|d", "x\\y", "\\\\share\\"));
 }
 
 TEST(InterpreterParse, TheRedirectionIsTakenOutOfTheCommand) {
@@ -94,15 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedLine,
     ::testing::Values("", "   ", "tool a | tool b", "tool a && tool b", "tool a || tool b",
                       "tool < in.txt", "tool >> log.txt", "tool 2> err.txt", "tool > ",
-                      "tool > a > b", "> out.txt", "del \"unterminated & tool", "& tool",
-                      "tool &", "tool & & tool", "copy a", "copy a b c", "copy /b a b",
-                      "ren a", "ren a sub/b", "ren a sub\\b", "ren /s a b", "del", "del /q a",
-                      "dir /s", "dir a b", "pause now", "cd sub", "echo hi", "set X=1",
-                      "if exist a del a", "for %I in (*.png) do tool %I",
-                      "for /r . %I in () do tool", "for /r . %I in (*.png) tool",
-                      "for /r . %I in (*.png do tool", "for /r . I in (*.png) do tool",
-                      "for /r . %I in (*.png) do", "for /r . %I in (*.png) do tool %~nI",
-                      "for /r . %I in (*.png) do tool %~dpI", "for /r . %I in (*.png) do del |"));
+                      "tool > a > b", "> out.txt", "del \"unterminated & tool", "& tool", "tool &",
+                      "tool & & tool", "copy a", "copy a b c", "copy /b a b", "ren a",
+                      "ren a sub/b", "ren a sub\\b", "ren /s a b", "del", "del /q a", "dir /s",
+                      "dir a b", "pause now", "cd sub", "echo hi", "set X=1", "if exist a del a",
+                      "for %I in (*.png) do tool %I", "for /r . %I in () do tool",
+                      "for /r . %I in (*.png) tool", "for /r . %I in (*.png do tool",
+                      "for /r . I in (*.png) do tool", "for /r . %I in (*.png) do",
+                      "for /r . %I in (*.png) do tool %~nI", "for /r . %I in (*.png) do tool %~dpI",
+                      "for /r . %I in (*.png) do del |"));
 
 struct SubstitutionCase {
     std::string text;

@@ -18,7 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class Interpreter : public ToolFixture {
-protected:
+  protected:
     std::string in(const std::string& name) const { return work + "/" + name; }
 
     // What `touch pwned`, `touch pwned.tex` or `> pwned.tex` would have left, had they run.
@@ -77,12 +77,13 @@ TEST_F(Interpreter, RunsDvipsThenPs2pdfInTheDocumentFolder) {
 }
 
 class PackageRecovery : public Interpreter {
-protected:
+  protected:
     PackageRecovery() {
         fs::create_directories(temp);
         linkHelper(root / "velt/bin", "grep", "minigrep");
-        writeFile(in("B.log"), "This is XeTeX\n! LaTeX Error: File `kotex.sty' not found.\n"
-                               "other\n! LaTeX Error: File `x.cls' not found.\n");
+        writeFile(in("B.log"),
+                  "This is XeTeX\n! LaTeX Error: File `kotex.sty' not found.\n"
+                  "other\n! LaTeX Error: File `x.cls' not found.\n");
     }
     // The grep program's path as the recovery forms it: VELT_BIN + "\..\bin\grep.exe ".
     std::string grep() const { return root / "velt/bin" + "\\..\\bin\\grep.exe "; }
@@ -91,9 +92,11 @@ protected:
 };
 
 TEST_F(PackageRecovery, SearchesTheLogIntoATemporaryFileWithABlankInItsPath) {
-    runToEnd("cmd /c  " + grep() + " \"! LaTeX Error: File\" B.log > " + quotePath(temp + "/B.log"));
-    EXPECT_EQ(readFile(temp + "/B.log"),
-              "! LaTeX Error: File `kotex.sty' not found.\n! LaTeX Error: File `x.cls' not found.\n");
+    runToEnd("cmd /c  " + grep() + " \"! LaTeX Error: File\" B.log > " +
+             quotePath(temp + "/B.log"));
+    EXPECT_EQ(
+        readFile(temp + "/B.log"),
+        "! LaTeX Error: File `kotex.sty' not found.\n! LaTeX Error: File `x.cls' not found.\n");
 
     writeFile(in("B.tex"), "\\documentclass{article}\n\\usepackage{kotex}\nbody\n");
     runToEnd("cmd /c  " + grep() + " -E \"(document|class|package)\" " + quotePath(in("B.tex")) +
@@ -132,11 +135,11 @@ TEST_F(Interpreter, MakesBoundingBoxesForImagesInEverySubfolder) {
         EXPECT_EQ(run.name, "extractbb");
         arguments.push_back(run.arguments);
     }
-    EXPECT_THAT(arguments, ElementsAre(ElementsAre("-p", in("a.jpg")),
-                                       ElementsAre("-p", in("z.png")),
-                                       ElementsAre("-p", in("figs/b.jpg")),
-                                       ElementsAre("-p", in("figs/my fig.PNG")),
-                                       ElementsAre("-p", in("figs/deeper/c.pdf"))));
+    EXPECT_THAT(
+        arguments,
+        ElementsAre(ElementsAre("-p", in("a.jpg")), ElementsAre("-p", in("z.png")),
+                    ElementsAre("-p", in("figs/b.jpg")), ElementsAre("-p", in("figs/my fig.PNG")),
+                    ElementsAre("-p", in("figs/deeper/c.pdf"))));
 }
 
 TEST_F(Interpreter, BuildsTheKoreanIndexThenListsItAndPauses) {
@@ -189,9 +192,9 @@ TEST_F(Interpreter, AMissingProgramIsReportedAndTheLineGoesOn) {
 }
 
 TEST_F(Interpreter, ALineItDoesNotUnderstandRunsNothing) {
-    for (const std::string line : {"cmd /c tool a & tool b | tool c", "cmd /c tool a & cd sub",
-                                   "cmd /c tool a & del \"open", "cmd /s /c tool a", "cmd tool a",
-                                   "cmd /c tool a & for /r . %I in (*) do tool %~nxI"}) {
+    for (const std::string line :
+         {"cmd /c tool a & tool b | tool c", "cmd /c tool a & cd sub", "cmd /c tool a & del \"open",
+          "cmd /s /c tool a", "cmd tool a", "cmd /c tool a & for /r . %I in (*) do tool %~nxI"}) {
         EXPECT_THAT(capture(line), HasSubstr("The syntax of the command is incorrect")) << line;
     }
     EXPECT_THAT(runs(), IsEmpty());

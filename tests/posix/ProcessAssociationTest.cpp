@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class Association : public ToolFixture {
-protected:
+  protected:
     Association() {
         linkHelper(bin, "xdg-mime", "fake_xdg_mime");
         writeFile(work + "/B.pdf", "%PDF");
@@ -75,13 +75,12 @@ TEST_P(DesktopEntryProgram, ReadsTheMainGroupsExecKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DesktopEntryProgram,
-    ::testing::Values(
-        EntryCase{"[Desktop Entry]\nExec=evince %U\n", "evince"},
-        EntryCase{"[Desktop Entry]\nExec = \"/opt/a \\\\\"q\\\\\" b/v\" %f\n", "/opt/a \"q\" b/v"},
-        EntryCase{"[Desktop Entry]\nExec=/opt/a\\sb/v %f\n", "/opt/a"},
-        EntryCase{"[Desktop Action new]\nExec=other\n[Desktop Entry]\nName=x\n", ""},
-        EntryCase{"[Desktop Entry]\nTryExec=a\nExec=b\n", "b"},
-        EntryCase{"", ""}));
+    ::testing::Values(EntryCase{"[Desktop Entry]\nExec=evince %U\n", "evince"},
+                      EntryCase{"[Desktop Entry]\nExec = \"/opt/a \\\\\"q\\\\\" b/v\" %f\n",
+                                "/opt/a \"q\" b/v"},
+                      EntryCase{"[Desktop Entry]\nExec=/opt/a\\sb/v %f\n", "/opt/a"},
+                      EntryCase{"[Desktop Action new]\nExec=other\n[Desktop Entry]\nName=x\n", ""},
+                      EntryCase{"[Desktop Entry]\nTryExec=a\nExec=b\n", "b"}, EntryCase{"", ""}));
 
 }  // namespace
 }  // namespace zv::test

@@ -67,8 +67,16 @@ TEST_F(WaitedLaunch, AShownToolsOutputArrivesWholeAtTheSessionsPace) {
     EXPECT_EQ(console.shown, toolBytes(200000));
 }
 
+TEST_F(WaitedLaunch, WhatTheConsoleReceivesRightAfterTheToolsEndIsStillShown) {
+    ScopedVariable print("ZV_TOOL_PRINT", "first\n");
+    ScopedVariable afterword("ZV_TOOL_AFTERWORD", "last words\n");
+    runToEnd("tool", true);
+    EXPECT_THAT(console.shown, HasSubstr("first"));
+    EXPECT_THAT(console.shown, HasSubstr("last words"));
+}
+
 class DetachedLaunch : public ToolFixture {
-protected:
+  protected:
     ToolRun firstRun() {
         EXPECT_TRUE(eventually([&] { return !runs().empty(); }));
         return runs().empty() ? ToolRun{} : runs()[0];

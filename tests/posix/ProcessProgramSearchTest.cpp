@@ -14,7 +14,7 @@ using posix::FoundProgram;
 using posix::ProgramSearch;
 
 class ProgramSearchTest : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory root;
     std::string own = root / "own";
     std::string first = root / "first";

@@ -54,7 +54,9 @@ ScopedCurrentDirectory::~ScopedCurrentDirectory() {
     fs::current_path(saved_, ignored);
 }
 
-std::string helperPath(const std::string& name) { return std::string(ZV_HELPER_DIR) + "/" + name; }
+std::string helperPath(const std::string& name) {
+    return std::string(ZV_HELPER_DIR) + "/" + name;
+}
 
 std::string linkHelper(const fs::path& directory, const std::string& name,
                        const std::string& helper) {
@@ -127,7 +129,9 @@ void RecordingConsole::typeAfter(std::string cue, std::string reply) {
     reply_ = std::move(reply);
 }
 
-void pauseBriefly() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+void pauseBriefly() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 std::string toolBytes(std::size_t count) {
     std::string out;

@@ -19,7 +19,7 @@ namespace zv::test {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -28,32 +28,32 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Sets (or with nullopt unsets) an environment variable until the end of the scope.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(std::string name, const std::optional<std::string>& value);
     ~ScopedVariable();
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> saved_;
 };
 
 // Makes `directory` the current directory until the end of the scope.
 class ScopedCurrentDirectory {
-public:
+  public:
     explicit ScopedCurrentDirectory(const std::filesystem::path& directory);
     ~ScopedCurrentDirectory();
     ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
     ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path saved_;
 };
 
@@ -88,14 +88,14 @@ bool eventually(Predicate predicate, std::chrono::milliseconds cap = std::chrono
 
 // The console pane: keeps everything written to it; types `reply` once `cue` has been shown.
 class RecordingConsole : public Console {
-public:
+  public:
     void write(std::string_view bytes) override { shown += bytes; }
     std::string takeInput() override;
     void typeAfter(std::string cue, std::string reply);
 
     std::string shown;
 
-private:
+  private:
     std::string cue_;
     std::string reply_;
 };
@@ -108,7 +108,7 @@ std::string toolBytes(std::size_t count);
 // A document folder with a blank in its path, a directory of stand-in programs first on PATH
 // (the tool linked as "tool"), the tool's log, a console pane and the process port under test.
 class ToolFixture : public ::testing::Test {
-protected:
+  protected:
     ToolFixture();
 
     std::vector<ToolRun> runs() const { return readToolLog(log); }

@@ -1,4 +1,6 @@
 // zv-cmd: the command interpreter that the editor starts wherever a command line names `cmd`.
 #include "outside/posix/Interpreter.h"
 
-int main(int argc, char** argv) { return zv::posix::interpreterMain(argc, argv); }
+int main(int argc, char** argv) {
+    return zv::posix::interpreterMain(argc, argv);
+}

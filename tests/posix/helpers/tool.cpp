@@ -3,11 +3,13 @@
 // then, on request: ZV_TOOL_PROMPT (printed), ZV_TOOL_READ_LINE (reads one line, logged as
 // input=<line>), ZV_TOOL_PRINT (printed), ZV_TOOL_STDERR (printed on standard error),
 // ZV_TOOL_BYTES=N (N bytes 'a'..'z' repeated, byte 100 a zero byte), ZV_TOOL_SLEEP_MS,
-// ZV_TOOL_EXIT (exit status). "end" is logged last.
+// ZV_TOOL_EXIT (exit status), ZV_TOOL_AFTERWORD (printed 50 ms after the tool's end by a
+// process it leaves behind, which ignores the hang-up of the terminal). "end" is logged last.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,9 @@
 
 namespace {
 
-const char* variable(const char* name) { return std::getenv(name); }
+const char* variable(const char* name) {
+    return std::getenv(name);
+}
 
 std::string inputKind() {
     if (isatty(STDIN_FILENO)) {
@@ -76,6 +80,15 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::stol(ms)));
     }
     log("end");
+    const char* afterword = variable("ZV_TOOL_AFTERWORD");
+    if (afterword != nullptr) {
+        signal(SIGHUP, SIG_IGN);
+    }
+    if (afterword != nullptr && fork() == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::cout << afterword << std::flush;
+        return 0;
+    }
     const char* status = variable("ZV_TOOL_EXIT");
     return status != nullptr ? std::atoi(status) : 0;
 }
