@@ -67,8 +67,8 @@ std::string encodeAnsi(std::u16string_view text) {
     const char16_t* source = text.data();
     char* target = bytes.data();
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source,
-                     source + text.size(), nullptr, true, &status);
+    ucnv_fromUnicode(converter, &target, bytes.data() + bytes.size(), &source, source + text.size(),
+                     nullptr, true, &status);
     check(status, "Writing");
     bytes.resize(target - bytes.data());
     return bytes;

@@ -76,6 +76,8 @@ std::string SaveUtf8(const DocumentText& text) {
     return bytes;
 }
 
-std::string SaveAnsi(const DocumentText& text) { return encodeAnsi(joinLines(text)); }
+std::string SaveAnsi(const DocumentText& text) {
+    return encodeAnsi(joinLines(text));
+}
 
 }  // namespace zv

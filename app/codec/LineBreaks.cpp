@@ -11,8 +11,12 @@ constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 constexpr char16_t kSeparator = u'\u2028';
 
-bool mayEndLine(char16_t c) { return c <= kCr || c == kSeparator; }
-bool endsLine(char16_t c) { return c == kCr || c == kLf || c == kSeparator; }
+bool mayEndLine(char16_t c) {
+    return c <= kCr || c == kSeparator;
+}
+bool endsLine(char16_t c) {
+    return c == kCr || c == kLf || c == kSeparator;
+}
 
 // Whether any of the four units in `block` is at most CR or is U+2028.
 bool blockMayEndLine(std::uint64_t block) {
@@ -41,10 +45,14 @@ std::size_t nextCandidate(std::u16string_view text, std::size_t i) {
 
 std::u16string_view lineBreakText(LineBreakStyle style) {
     switch (style) {
-        case LineBreakStyle::Lf: return u"\n";
-        case LineBreakStyle::Cr: return u"\r";
-        case LineBreakStyle::LineSeparator: return u"\u2028";
-        case LineBreakStyle::CrLf: break;
+        case LineBreakStyle::Lf:
+            return u"\n";
+        case LineBreakStyle::Cr:
+            return u"\r";
+        case LineBreakStyle::LineSeparator:
+            return u"\u2028";
+        case LineBreakStyle::CrLf:
+            break;
     }
     return u"\r\n";
 }

@@ -17,14 +17,14 @@ namespace zv {
 // Takes the decoded text piece by piece, as a decoder produces it, so that a large file is
 // never held twice; a line end may fall across two pieces.
 class LineSplitter {
-public:
+  public:
     // `expectedLines` reserves room for the lines, a hint only.
     explicit LineSplitter(std::size_t expectedLines) { text_.lines.reserve(expectedLines); }
 
     void feed(std::u16string_view piece);
     DocumentText finish();
 
-private:
+  private:
     // What the last line end leaves open: whether the next units may still belong to it.
     enum class Open { Nothing, AfterCr, AfterSeparator, AfterSeparatorCr };
 

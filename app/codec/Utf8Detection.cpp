@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kBytesExamined = 16384;
 
-bool isContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+bool isContinuation(unsigned char b) {
+    return b >= 0x80 && b <= 0xBF;
+}
 
 // A well-formed sequence by its first byte: its length and the range of its second byte.
 struct SequenceShape {

@@ -16,7 +16,8 @@ const std::string& texUtf8File() {
     static const std::string file = [] {
         const std::array<std::u16string, 6> sample = {
             u"\\section{서론}\\label{sec:intro}",
-            u"이 문서는 XeLaTeX으로 조판한 한글 문서의 예입니다. 똠방각하와 韓國 漢字도 섞었습니다.",
+            u"이 문서는 XeLaTeX으로 조판한 한글 문서의 예입니다. 똠방각하와 韓國 漢字도 "
+            u"섞었습니다.",
             u"The quick brown fox jumps over the lazy dog; see \\cite{knuth84} and \\ref{eq:1}.",
             u"\\begin{equation}\\int_0^1 f(x)\\,dx = \\sum_{k=1}^{n} a_k \\end{equation}",
             u"",
@@ -40,12 +41,22 @@ const std::string& texAnsiFile() {
     return file;
 }
 
-void LoadUtf8Tex(benchmark::State& state) {
-    const std::string& file = texUtf8File();
+// Loads `file` again and again; freeing the text of one load is not part of the next.
+template <class Load>
+void measureLoads(benchmark::State& state, const std::string& file, Load load) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadUtf8(file, "bench.tex"));
+        DocumentText text = load(file);
+        benchmark::DoNotOptimize(text);
+        state.PauseTiming();
+        text = {};
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void LoadUtf8Tex(benchmark::State& state) {
+    measureLoads(state, texUtf8File(),
+                 [](const std::string& file) { return LoadUtf8(file, "bench.tex"); });
 }
 
 void SaveUtf8Tex(benchmark::State& state) {
@@ -60,11 +71,8 @@ void SaveUtf8Tex(benchmark::State& state) {
 }
 
 void LoadAnsiTex(benchmark::State& state) {
-    const std::string& file = texAnsiFile();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadByMark(file, "bench.tex"));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+    measureLoads(state, texAnsiFile(),
+                 [](const std::string& file) { return LoadByMark(file, "bench.tex"); });
 }
 
 void SaveAnsiTex(benchmark::State& state) {

@@ -13,14 +13,19 @@ struct DetectionCase {
     bool utf8;
 };
 
-std::string ascii(std::size_t count) { return std::string(count, 'x'); }
+std::string ascii(std::size_t count) {
+    return std::string(count, 'x');
+}
 
 TEST(DocumentCodecDetectionTest, FirstNonAsciiByteDecides) {
     const DetectionCase cases[] = {
         {"empty", "", false},
         {"ASCII only", "\\documentclass{article}\r\n", false},
         {"mark alone", "\xEF\xBB\xBF", true},
-        {"mark before ASCII", "\xEF\xBB\xBF" "abc", true},
+        {"mark before ASCII",
+         "\xEF\xBB\xBF"
+         "abc",
+         true},
         {"mark cut short", "\xEF\xBB", false},
         {"two-byte after ASCII", "abc\xC3\xA9", true},
         {"continuation byte too many", "\xC3\xA9\xA9", false},

@@ -29,7 +29,8 @@ TEST(DocumentCodecEncodingTest, Utf8DecodesWellFormedSequences) {
         {"ASCII", "\\emph{x}", u"\\emph{x}"},
         {"two-byte", "caf\xC3\xA9", u"café"},
         {"Korean", "\xED\x95\x9C\xEA\xB8\x80", u"한글"},
-        {"non-ASCII past an ASCII block", "abcdefghij\xC3\xA9klmnopqr\xC3\xA9", u"abcdefghijéklmnopqré"},
+        {"non-ASCII past an ASCII block", "abcdefghij\xC3\xA9klmnopqr\xC3\xA9",
+         u"abcdefghijéklmnopqré"},
         {"highest BMP character", "\xEF\xBF\xBF", u"\uFFFF"},
         {"four-byte becomes a pair", "a\xF0\x9F\x98\x80z", u"a\U0001F600z"},
         {"highest code point", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
@@ -44,19 +45,19 @@ TEST(DocumentCodecEncodingTest, Utf8DecodesWellFormedSequences) {
 
 TEST(DocumentCodecEncodingTest, MalformedUtf8IsRefusedNamingTheFile) {
     const std::string malformed[] = {
-        "\xC3",                  // cut short by the end
+        "\xC3",  // cut short by the end
         "abcdefghijklmno\xE2\x82",
-        "\xC3(",                 // bad continuation byte
-        "\xE2\x82\nx",           // cut short by a line end
-        "\x80",                  // stray continuation byte
+        "\xC3(",        // bad continuation byte
+        "\xE2\x82\nx",  // cut short by a line end
+        "\x80",         // stray continuation byte
         "ok\n\xBF",
-        "\xC0\x80",              // overlong forms
+        "\xC0\x80",  // overlong forms
         "\xE0\x80\xAF",
         "\xF0\x80\x80\xAF",
         "\xF4\x90\x80\x80",      // beyond U+10FFFF
         "\xF8\x88\x80\x80\x80",  // five-byte form
         "abc\xFF",
-        "\xB0\xA1",              // code page 949, not UTF-8
+        "\xB0\xA1",  // code page 949, not UTF-8
     };
     for (const auto& bytes : malformed) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
@@ -92,8 +93,13 @@ TEST(DocumentCodecEncodingTest, Utf8SaveKeepsLoneSurrogatesLoadable) {
 
 TEST(DocumentCodecEncodingTest, Utf16FilesDecodeByTheirMark) {
     // "A", CR LF, U+D55C, a surrogate pair for U+1F600
-    const std::string little = "\xFF\xFE" "A\0\r\0\n\0\x5C\xD5\x3D\xD8\x00\xDE" ""s;
-    const std::string big = "\xFE\xFF" "\0A\0\r\0\n\xD5\x5C\xD8\x3D\xDE\x00"s;
+    const std::string little =
+        "\xFF\xFE"
+        "A\0\r\0\n\0\x5C\xD5\x3D\xD8\x00\xDE"
+        ""s;
+    const std::string big =
+        "\xFE\xFF"
+        "\0A\0\r\0\n\xD5\x5C\xD8\x3D\xDE\x00"s;
     const Lines expected{u"A", u"한\U0001F600"};
     EXPECT_EQ(LoadByMark(little, kPath).lines, expected);
     EXPECT_EQ(LoadByMark(big, kPath).lines, expected);
@@ -102,7 +108,13 @@ TEST(DocumentCodecEncodingTest, Utf16FilesDecodeByTheirMark) {
 }
 
 TEST(DocumentCodecEncodingTest, Utf16WithOddByteCountIsRefusedNamingTheFile) {
-    const std::string odd[] = {"\xFF\xFE" "A", "\xFF\xFE" "A\0B"s, "\xFE\xFF" "\0A\0"s};
+    const std::string odd[] = {
+        "\xFF\xFE"
+        "A",
+        "\xFF\xFE"
+        "A\0B"s,
+        "\xFE\xFF"
+        "\0A\0"s};
     for (const auto& bytes : odd) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
         EXPECT_THAT([&] { LoadByMark(bytes, kPath); },

@@ -70,8 +70,7 @@ TEST(DocumentCodecLinesTest, SplitsLinesAndChoosesStyleInEveryEncoding) {
         {"two final breaks", "a\r\n\r\n", {u"a", u"", u""}, CrLf},
         {"line separator", "a" + kLs + "b", {u"a", u"b"}, LineSeparator},
         {"separator with CR LF is one end", "a" + kLs + "\r\nb", {u"a", u"b"}, LineSeparator},
-        {"separator with lone LF is two ends", "a" + kLs + "\nb", {u"a", u"", u"b"},
-         LineSeparator},
+        {"separator with lone LF is two ends", "a" + kLs + "\nb", {u"a", u"", u"b"}, LineSeparator},
         {"separator wins over CR LF", "a\r\nb" + kLs, {u"a", u"b", u""}, LineSeparator},
         {"Korean lines", "\xED\x95\x9C\n\xEA\xB8\x80", {u"한", u"글"}, Lf},
     };
