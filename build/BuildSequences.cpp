@@ -12,7 +12,7 @@ namespace zv {
 
 namespace {
 
-constexpr std::uint8_t kCloseViewers = 3;  // viewer kind
+constexpr std::uint8_t kCloseViewers = 3;    // viewer kind
 constexpr std::uint8_t kViewAtPosition = 2;  // forward-search mode
 
 struct QuickViewRoute {
@@ -62,8 +62,7 @@ void TTeX::FinalBuild(std::uint8_t mode) {
         WarnUnicode(kBlankInNameWarning);
     } else if (mode < programs::kFinalBuildModes) {
         Run("tex", programs::kVozarevov,
-            programs::finalBuildParameters(mode, Landscape, QuotePath(BaseName)),
-            LogCheckWanted());
+            programs::finalBuildParameters(mode, Landscape, QuotePath(BaseName)), LogCheckWanted());
     }
     if (LogCheckWanted()) {
         CheckMissingFiles();

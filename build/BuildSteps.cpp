@@ -40,10 +40,10 @@ void runEngine(TTeX& tex, std::uint8_t step, bool texLive, bool syncTeX) {
 
 void runDvipsThenPs2pdf(TTeX& tex) {
     BusyWhile busy(tex.Busy);
-    tex.Run("dvi", kCmd,
-            dvipsThenPs2pdf(tex.Landscape, quoted(tex, ""), quoted(tex, ".ps"),
-                            quoted(tex, ".pdf")),
-            false);
+    tex.Run(
+        "dvi", kCmd,
+        dvipsThenPs2pdf(tex.Landscape, quoted(tex, ""), quoted(tex, ".ps"), quoted(tex, ".pdf")),
+        false);
 }
 
 void deleteOldPdf(TTeX& tex, const FileSystem& files) {
@@ -69,8 +69,12 @@ void offerToShowPdf(TTeX& tex, const FileSystem& files, UserInterface& ui) {
     if (!files.fileExists(tex.BaseName + ".pdf")) {
         return;
     }
-    BoxAnswer answer = ui.showMessage({BoxKind::UnicodeDialog, BoxType::Confirmation,
-                                       BoxButtons::YesNo, "만든 pdf화일을 보여드릴까요?", {}});
+    MessageBox question{.kind = BoxKind::UnicodeDialog,
+                        .type = BoxType::Confirmation,
+                        .buttons = BoxButtons::YesNo,
+                        .text = "만든 pdf화일을 보여드릴까요?",
+                        .caption = {}};
+    BoxAnswer answer = ui.showMessage(question);
     if (answer == BoxAnswer::Yes) {
         tex.OpenViewer(kShowPdf);
     }
@@ -97,8 +101,8 @@ void TTeX::RunBuildStep(std::uint8_t code) {
         case StepPackageRecovery: {
             bool pdf = platform_.files.fileExists(BaseName + ".log") ? LogFormatIsPdf()
                                                                      : EngineMode == ModePdfLatex;
-            Run("tex", kRarazevari, (pdf ? kFetchForPdfLatex : kFetchForLatex) + quoted(*this, ".tex"),
-                true);
+            Run("tex", kRarazevari,
+                (pdf ? kFetchForPdfLatex : kFetchForLatex) + quoted(*this, ".tex"), true);
             break;
         }
         case StepDvipdfmx:
@@ -108,7 +112,8 @@ void TTeX::RunBuildStep(std::uint8_t code) {
             Run("dvi", kDvips, dvipsParameters(Landscape, quoted(*this, "")), false);
             break;
         case StepPs2pdf:
-            Run("ps", kPs2pdf, ps2pdfParameters(quoted(*this, ".ps"), quoted(*this, ".pdf")), false);
+            Run("ps", kPs2pdf, ps2pdfParameters(quoted(*this, ".ps"), quoted(*this, ".pdf")),
+                false);
             break;
         case StepMetaPost:
             deleteOldPdf(*this, platform_.files);

@@ -14,7 +14,7 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 struct StyleNames {
-    std::string dir;        // the document's directory
+    std::string dir;  // the document's directory
     std::string texLiveIni;
     std::string veltProgram;
     std::string veltIni;
@@ -125,14 +125,20 @@ const std::string kPdfOpen = "pdfopen --file C:\\w\\a.pdf";
 INSTANTIATE_TEST_SUITE_P(
     Engines, QuickViewRoute,
     testing::Values(
-        RouteCase{"PdfLatex", 1, 1,
+        RouteCase{"PdfLatex",
+                  1,
+                  1,
                   {"pdflatex  -shell --shell-escape  -file-line-error a.tex", kPdfOpen},
                   {true, true}},
         RouteCase{"LatexDvipdfmx", 2, 0, {kLatex, "dvipdfmx a.dvi", kPdfOpen}, {true, true, true}},
-        RouteCase{"LatexDvipsPs2pdf", 3, 3,
+        RouteCase{"LatexDvipsPs2pdf",
+                  3,
+                  3,
                   {kLatex, "cmd /c dvips -P pdf a & ps2pdf a.ps a.pdf", kPdfOpen},
                   {true, true, false}},
-        RouteCase{"XeLatex", 4, 2,
+        RouteCase{"XeLatex",
+                  4,
+                  2,
                   {"xelatex  -shell --shell-escape  -file-line-error a.tex", kPdfOpen},
                   {true, true}}),
     [](const auto& info) { return info.param.name; });
@@ -159,8 +165,9 @@ TEST_F(BuildSequences, PdfViewersAreClosedBeforeTheFirstStepWhenTheSettingsSaySo
     tex().QuickView(4, 1, 0);
     auto closed = std::find(fake.events.begin(), fake.events.end(),
                             "host 10 DDEcall Cannot connect to Adobe");
-    auto built = std::find_if(fake.events.begin(), fake.events.end(),
-                              [](const std::string& e) { return e.starts_with("process xelatex"); });
+    auto built = std::find_if(fake.events.begin(), fake.events.end(), [](const std::string& e) {
+        return e.starts_with("process xelatex");
+    });
     ASSERT_NE(closed, fake.events.end());
     EXPECT_LT(closed, built);
     EXPECT_THAT(pdfCloseEvents(), ElementsAre("connect Acroview Control"));
@@ -273,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FinalCase{"PdfPs", 3, false, " -pdfps  -silent -f -pv a"},
                     FinalCase{"PdfXe", 4, false, " -pdfxe  -silent -f -pv a"},
                     FinalCase{"PdfXeLandscape", 4, true, " -pdfxe  -l -silent -f -pv a"},
-                    FinalCase{"ModeFive", 5, false, ""},
-                    FinalCase{"ModeLast", 255, false, ""}),
+                    FinalCase{"ModeFive", 5, false, ""}, FinalCase{"ModeLast", 255, false, ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BuildSequences, FinalBuildRefusesABlankInTheBaseName) {

@@ -36,8 +36,9 @@ protected:
     void settings(bool texLive, const std::string& viewer) {
         fake.programPath_ =
             texLive ? "C:\\TeXLive\\bin\\ZuveVaraderi.exe" : "C:\\Velt\\bin\\ZuveVaraderi.exe";
-        fake.addFile(texLive ? kTeXLiveIni : kVeltIni, "[TeXSystem]\r\nuserDefinedPDFViewer=" +
-                                                           viewer + "\r\nPDFCloseWhenMakePDF=0\r\n");
+        fake.addFile(
+            texLive ? kTeXLiveIni : kVeltIni,
+            "[TeXSystem]\r\nuserDefinedPDFViewer=" + viewer + "\r\nPDFCloseWhenMakePDF=0\r\n");
     }
 
     void open(const std::string& path, const std::string& text = "") {
@@ -101,8 +102,9 @@ TEST_P(BuildStepLaunch, StartsOneProgramInTheDocumentDirectoryAndEndsInFront) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, BuildStepLaunch,
     testing::Values(
-        StepCase{"Latex", 0, false, "cmd", "/c latex  -src -file-line-error -shell  -synctex=-1 a.tex",
-                 false, "latex  -src -file-line-error -shell  -synctex=-1 a.tex"},
+        StepCase{"Latex", 0, false, "cmd",
+                 "/c latex  -src -file-line-error -shell  -synctex=-1 a.tex", false,
+                 "latex  -src -file-line-error -shell  -synctex=-1 a.tex"},
         StepCase{"PdfLatex", 1, false, "pdflatex",
                  " -shell --shell-escape  -file-line-error  -synctex=-1 a.tex", false,
                  "pdflatex  -shell --shell-escape  -file-line-error  -synctex=-1 a.tex"},
@@ -116,8 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"PackageRecovery", 5, false, "rarazevari", " -latex a.tex", true,
                  "rarazevari  -latex a.tex"},
         StepCase{"Dvipdfmx", 6, false, "dvipdfmx", "a.dvi", false, "dvipdfmx a.dvi"},
-        StepCase{"DvipdfmxLandscape", 6, true, "dvipdfmx", "-l a.dvi", false,
-                 "dvipdfmx -l a.dvi"},
+        StepCase{"DvipdfmxLandscape", 6, true, "dvipdfmx", "-l a.dvi", false, "dvipdfmx -l a.dvi"},
         StepCase{"Dvips", 7, false, "dvips", " -P pdf a", false, "dvips  -P pdf a"},
         StepCase{"DvipsLandscape", 7, true, "dvips", " -t landscape -P pdf a", false,
                  "dvips  -t landscape -P pdf a"},
@@ -148,14 +149,14 @@ TEST_F(BuildSteps, BlanksInTheBaseNameAreQuotedInParametersButNotInTests) {
     for (std::uint8_t code : {2, 5, 6, 7, 8, 10}) {
         tex().RunBuildStep(code);
     }
-    EXPECT_THAT(commands(),
-                ElementsAre("xelatex  -shell --shell-escape  -file-line-error  -synctex=-1 "
-                            "\"my thesis.tex\"",
-                            "rarazevari  -pdflatex \"my thesis.tex\"",
-                            "dvipdfmx \"my thesis.dvi\"", "dvips  -P pdf \"my thesis\"",
-                            "ps2pdf \"my thesis.ps\" \"my thesis.pdf\"",
-                            "cmd /c dvips -P pdf \"my thesis\" & ps2pdf \"my thesis.ps\" "
-                            "\"my thesis.pdf\""));
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("xelatex  -shell --shell-escape  -file-line-error  -synctex=-1 "
+                    "\"my thesis.tex\"",
+                    "rarazevari  -pdflatex \"my thesis.tex\"", "dvipdfmx \"my thesis.dvi\"",
+                    "dvips  -P pdf \"my thesis\"", "ps2pdf \"my thesis.ps\" \"my thesis.pdf\"",
+                    "cmd /c dvips -P pdf \"my thesis\" & ps2pdf \"my thesis.ps\" "
+                    "\"my thesis.pdf\""));
     EXPECT_EQ(fake.launches[0].workDir, "C:\\my work");
 }
 
@@ -206,14 +207,22 @@ TEST_P(SyncTeX, IsAskedForWhenSumatraIsTheViewerOrOpensPdfFiles) {
 INSTANTIATE_TEST_SUITE_P(
     Viewers, SyncTeX,
     testing::Values(
-        SyncTeXCase{"ConfiguredInAnyCase", "D:\\sumatrapdf\\sumatrapdf.exe", std::nullopt, true,
-                    {}, {}},
-        SyncTeXCase{"Associated", "", ".pdf=\"C:\\Program Files\\SumatraPDF\\SumatraPDF.exe\"\r\n",
-                    true, {"associate .pdf"}, {}},
-        SyncTeXCase{"NeitherConfiguredNorAssociated", "C:\\Acrobat\\AcroRd32.exe",
-                    ".pdf=C:\\Acrobat\\AcroRd32.exe\r\n", false, {"associate .pdf"}, {}},
-        SyncTeXCase{"AssociateCannotStart", "", std::nullopt, false, {},
-                    {"CreateProcess() failed: 2"}}),
+        SyncTeXCase{
+            "ConfiguredInAnyCase", "D:\\sumatrapdf\\sumatrapdf.exe", std::nullopt, true, {}, {}},
+        SyncTeXCase{"Associated",
+                    "",
+                    ".pdf=\"C:\\Program Files\\SumatraPDF\\SumatraPDF.exe\"\r\n",
+                    true,
+                    {"associate .pdf"},
+                    {}},
+        SyncTeXCase{"NeitherConfiguredNorAssociated",
+                    "C:\\Acrobat\\AcroRd32.exe",
+                    ".pdf=C:\\Acrobat\\AcroRd32.exe\r\n",
+                    false,
+                    {"associate .pdf"},
+                    {}},
+        SyncTeXCase{
+            "AssociateCannotStart", "", std::nullopt, false, {}, {"CreateProcess() failed: 2"}}),
     [](const auto& info) { return info.param.name; });
 
 struct LogCheckCase {
@@ -244,8 +253,9 @@ TEST_F(BuildSteps, TeXRunsAreWaitedForAndTheirLogInspectedWhenTheCheckIsWanted) 
         run(code);
         ASSERT_EQ(fake.launches.size(), 2u) << int(code);
         EXPECT_EQ(fake.launches[0].kind, Launch::Kind::Process) << int(code);
-        EXPECT_THAT(fake.launches[1].commandLine,
-                    testing::StartsWith("cmd /c  C:\\bin\\grep.exe  \"! LaTeX Error: File\" a.log"));
+        EXPECT_THAT(
+            fake.launches[1].commandLine,
+            testing::StartsWith("cmd /c  C:\\bin\\grep.exe  \"! LaTeX Error: File\" a.log"));
     }
 }
 
@@ -286,22 +296,23 @@ TEST_P(PackageRecoveryOption, FollowsTheFormatOfTheLastLogOrTheLastQuickView) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logs, PackageRecoveryOption,
-    testing::Values(
-        RecoveryCase{"PdfFormat", "This is pdfTeX, Version 3.14 (preloaded format=pdflatex)\r\n"
-                                  "entering extended mode\r\n",
-                     false, 0, " -pdflatex "},
-        RecoveryCase{"PdfFormatOnly", "(format=pdftex 2020.1.1)", false, 0, " -pdflatex "},
-        RecoveryCase{"LatexFormat", "This is pdfTeX (preloaded format=latex)\n", false, 1,
-                     " -latex "},
-        RecoveryCase{"XeLatexFormat", "This is XeTeX (preloaded format=xelatex)\n", false, 1,
-                     " -latex "},
-        RecoveryCase{"PdfFormatOnTheSecondLineOnly", "This is TeX\rformat=pdflatex\r", false, 1,
-                     " -latex "},
-        RecoveryCase{"EmptyLog", "", false, 0, " -pdflatex "},
-        RecoveryCase{"UnreadableLog", "format=latex", true, 0, " -pdflatex "},
-        RecoveryCase{"NoLogAfterPdfLatex", std::nullopt, false, 1, " -pdflatex "},
-        RecoveryCase{"NoLogAfterXeLatex", std::nullopt, false, 2, " -latex "},
-        RecoveryCase{"NoLogAfterLatex", std::nullopt, false, 0, " -latex "}),
+    testing::Values(RecoveryCase{"PdfFormat",
+                                 "This is pdfTeX, Version 3.14 (preloaded format=pdflatex)\r\n"
+                                 "entering extended mode\r\n",
+                                 false, 0, " -pdflatex "},
+                    RecoveryCase{"PdfFormatOnly", "(format=pdftex 2020.1.1)", false, 0,
+                                 " -pdflatex "},
+                    RecoveryCase{"LatexFormat", "This is pdfTeX (preloaded format=latex)\n", false,
+                                 1, " -latex "},
+                    RecoveryCase{"XeLatexFormat", "This is XeTeX (preloaded format=xelatex)\n",
+                                 false, 1, " -latex "},
+                    RecoveryCase{"PdfFormatOnTheSecondLineOnly", "This is TeX\rformat=pdflatex\r",
+                                 false, 1, " -latex "},
+                    RecoveryCase{"EmptyLog", "", false, 0, " -pdflatex "},
+                    RecoveryCase{"UnreadableLog", "format=latex", true, 0, " -pdflatex "},
+                    RecoveryCase{"NoLogAfterPdfLatex", std::nullopt, false, 1, " -pdflatex "},
+                    RecoveryCase{"NoLogAfterXeLatex", std::nullopt, false, 2, " -latex "},
+                    RecoveryCase{"NoLogAfterLatex", std::nullopt, false, 0, " -latex "}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(BuildSteps, StepTenKeepsBusySetWhileItRunsAndClearsItAfterwards) {
@@ -363,26 +374,25 @@ std::string lines(std::initializer_list<std::string> text) {
     return out;
 }
 
-const std::string kLatexLabels = lines(
-    {"verbatimtex", "%&latex", "\\documentclass{article}", "\\begin{document}", "etex",
-     "beginfig(0); label(btex $x$ etex, origin); endfig;", "end"});
+const std::string kLatexLabels =
+    lines({"verbatimtex", "%&latex", "\\documentclass{article}", "\\begin{document}", "etex",
+           "beginfig(0); label(btex $x$ etex, origin); endfig;", "end"});
 
 TEST_F(MetaPostStep, LatexLabelledFigureIsRenamedAndOfferedForViewing) {
     open("C:\\w\\fig.mp", kLatexLabels);
     fake.addFile("C:\\w\\fig.pdf");
     fake.answers.push_back(BoxAnswer::Yes);
-    EXPECT_THAT(
-        run(9),
-        ElementsAre("process cmd /c del fig.pdf | C:\\w | shown", "delete fig.pdf", "wait 10",
-                    "host 10 12:34 > del fig.pdf", "front",
-                    "process mptopdf  -tex=latex fig | C:\\w | shown", "wait 10",
-                    "host 10 12:34 > mptopdf  -tex=latex fig", "front",
-                    "process cmd /c ren fig-0.pdf fig.pdf | C:\\w | shown", "delete fig-0.pdf",
-                    "wait 10", "host 10 12:34 > ren fig-0.pdf fig.pdf", "front",
-                    "box 만든 pdf화일을 보여드릴까요?",
-                    "open C:\\bin\\SumatraPDF.exe | C:\\w\\fig.pdf | C:\\w | shown",
-                    "host 10 12:34 > C:\\bin\\SumatraPDF.exe C:\\w\\fig.pdf", "front", "front",
-                    "front"));
+    EXPECT_THAT(run(9),
+                ElementsAre("process cmd /c del fig.pdf | C:\\w | shown", "delete fig.pdf",
+                            "wait 10", "host 10 12:34 > del fig.pdf", "front",
+                            "process mptopdf  -tex=latex fig | C:\\w | shown", "wait 10",
+                            "host 10 12:34 > mptopdf  -tex=latex fig", "front",
+                            "process cmd /c ren fig-0.pdf fig.pdf | C:\\w | shown",
+                            "delete fig-0.pdf", "wait 10", "host 10 12:34 > ren fig-0.pdf fig.pdf",
+                            "front", "box 만든 pdf화일을 보여드릴까요?",
+                            "open C:\\bin\\SumatraPDF.exe | C:\\w\\fig.pdf | C:\\w | shown",
+                            "host 10 12:34 > C:\\bin\\SumatraPDF.exe C:\\w\\fig.pdf", "front",
+                            "front", "front"));
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].kind, BoxKind::UnicodeDialog);
     EXPECT_EQ(fake.boxes[0].type, BoxType::Confirmation);
@@ -422,30 +432,52 @@ std::string fillerThen(std::size_t filler, std::initializer_list<std::string> te
 INSTANTIATE_TEST_SUITE_P(
     Sources, MetaPostRoute,
     testing::Values(
-        MetaPostCase{"Latex", kLatexLabels, {"-0.pdf"},
-                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"}, true},
-        MetaPostCase{"Plain", "beginfig(1); draw origin; endfig;\nend\n", {"-0.pdf"},
-                     {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"}, true},
-        MetaPostCase{"BothFiguresTakeTheFirst", kLatexLabels, {"-0.pdf", "-1.pdf"},
-                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"}, true},
-        MetaPostCase{"OnlyFigureOne", "end\n", {"-1.pdf"},
-                     {"mptopdf fig", "cmd /c copy /y fig-1.pdf fig.pdf"}, true},
+        MetaPostCase{"Latex",
+                     kLatexLabels,
+                     {"-0.pdf"},
+                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
+                     true},
+        MetaPostCase{"Plain",
+                     "beginfig(1); draw origin; endfig;\nend\n",
+                     {"-0.pdf"},
+                     {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"},
+                     true},
+        MetaPostCase{"BothFiguresTakeTheFirst",
+                     kLatexLabels,
+                     {"-0.pdf", "-1.pdf"},
+                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
+                     true},
+        MetaPostCase{"OnlyFigureOne",
+                     "end\n",
+                     {"-1.pdf"},
+                     {"mptopdf fig", "cmd /c copy /y fig-1.pdf fig.pdf"},
+                     true},
         MetaPostCase{"NoFigureNoQuestion", kLatexLabels, {}, {"mptopdf  -tex=latex fig"}, false},
-        MetaPostCase{"ClassBeforeVerbatim", lines({"\\documentclass{article}", "verbatimtex"}),
-                     {"-0.pdf"}, {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"}, true},
+        MetaPostCase{"ClassBeforeVerbatim",
+                     lines({"\\documentclass{article}", "verbatimtex"}),
+                     {"-0.pdf"},
+                     {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"},
+                     true},
         MetaPostCase{"LastMatchesDecide",
                      lines({"verbatimtex", "\\documentclass{article}", "verbatimtex etex"}),
-                     {"-0.pdf"}, {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"}, true},
-        MetaPostCase{"LetterCaseIgnored", lines({"VerbatimTeX", "\\DocumentClass{article}"}),
-                     {"-0.pdf"}, {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
+                     {"-0.pdf"},
+                     {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"},
                      true},
-        MetaPostCase{"ClassOnTheLastScannedLine", fillerThen(0, {"verbatimtex"}) +
-                                                      fillerThen(253, {"\\documentclass{x}"}),
-                     {"-0.pdf"}, {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
+        MetaPostCase{"LetterCaseIgnored",
+                     lines({"VerbatimTeX", "\\DocumentClass{article}"}),
+                     {"-0.pdf"},
+                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
                      true},
-        MetaPostCase{"ClassBeyondTheScannedLines", fillerThen(0, {"verbatimtex"}) +
-                                                       fillerThen(254, {"\\documentclass{x}"}),
-                     {"-0.pdf"}, {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"}, true}),
+        MetaPostCase{"ClassOnTheLastScannedLine",
+                     fillerThen(0, {"verbatimtex"}) + fillerThen(253, {"\\documentclass{x}"}),
+                     {"-0.pdf"},
+                     {"mptopdf  -tex=latex fig", "cmd /c ren fig-0.pdf fig.pdf"},
+                     true},
+        MetaPostCase{"ClassBeyondTheScannedLines",
+                     fillerThen(0, {"verbatimtex"}) + fillerThen(254, {"\\documentclass{x}"}),
+                     {"-0.pdf"},
+                     {"mptopdf fig", "cmd /c copy /y fig-0.pdf fig.pdf"},
+                     true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MetaPostStep, NoAnswerShowsNothingAndAMissingSourceStartsNoMptopdf) {
@@ -465,7 +497,8 @@ TEST_F(MetaPostStep, TheLogIsInspectedBeforeTheQuestion) {
     fake.addFile("C:\\w\\fig.log");
     run(9);
     ASSERT_EQ(fake.launches.size(), 3u);
-    EXPECT_THAT(fake.launches[2].commandLine, testing::HasSubstr("\"! LaTeX Error: File\" fig.log"));
+    EXPECT_THAT(fake.launches[2].commandLine,
+                testing::HasSubstr("\"! LaTeX Error: File\" fig.log"));
     EXPECT_EQ(fixture.boxTexts().back(), "만든 pdf화일을 보여드릴까요?");
 }
 

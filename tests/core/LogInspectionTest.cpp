@@ -85,9 +85,8 @@ protected:
             fake.addFile(args[5], fake.contents(args[4]));
         } else if (args.size() == 7 && args[5] == ">") {
             const std::string& pattern = args[3];
-            grep(args[4], args[6], [&](const std::string& line) {
-                return line.find(pattern) != std::string::npos;
-            });
+            grep(args[4], args[6],
+                 [&](const std::string& line) { return line.find(pattern) != std::string::npos; });
         } else if (args.size() == 8 && args[3] == "-E") {
             std::regex pattern(args[4], std::regex::extended);
             grep(args[5], args[7],
@@ -188,14 +187,13 @@ TEST_F(LogInspectionWindows, MissingFilesStartRecoveryOnATemporaryDocumentAndAre
 
     EXPECT_TRUE(tex().CheckMissingFiles());
 
-    EXPECT_THAT(
-        commands(),
-        ElementsAre("cmd /c  C:\\velt\\bin\\grep.exe  \"! LaTeX Error: File\" a.log > "
-                    "C:\\temp\\a.log",
-                    "cmd /c  copy /y a.log C:\\temp\\a.log",
-                    "cmd /c  C:\\velt\\bin\\grep.exe  -E \"(document|class|package)\" "
-                    "C:\\w\\a.tex > C:\\temp\\a.tex",
-                    "rarazevari  -pdflatex a.tex", "cmd /c mktexlsr & pause"));
+    EXPECT_THAT(commands(),
+                ElementsAre("cmd /c  C:\\velt\\bin\\grep.exe  \"! LaTeX Error: File\" a.log > "
+                            "C:\\temp\\a.log",
+                            "cmd /c  copy /y a.log C:\\temp\\a.log",
+                            "cmd /c  C:\\velt\\bin\\grep.exe  -E \"(document|class|package)\" "
+                            "C:\\w\\a.tex > C:\\temp\\a.tex",
+                            "rarazevari  -pdflatex a.tex", "cmd /c mktexlsr & pause"));
     EXPECT_EQ(fake.launches[3].workDir, "C:\\temp");
     EXPECT_EQ(fake.launches[4].workDir, "C:\\temp");
     EXPECT_TRUE(fake.launches[0].wait && !fake.launches[0].show);
@@ -324,24 +322,23 @@ TEST_P(LogInspectionEncoding, ReportsTheFoundLinesAsText) {
     start(windows ? "C:\\w\\a.tex" : "/home/u/w/a.tex");
     grepOutput = GetParam().grepOutput;
     EXPECT_TRUE(tex().CheckMissingFiles());
-    EXPECT_EQ(fixture.boxTexts().back(),
-              "a.log \\를 확인 결과\n\r\r\n! LaTeX Error: File `한글.sty' not found.\r\n" +
-                  kAdvice);
+    EXPECT_EQ(
+        fixture.boxTexts().back(),
+        "a.log \\를 확인 결과\n\r\r\n! LaTeX Error: File `한글.sty' not found.\r\n" + kAdvice);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, LogInspectionEncoding,
-    testing::Values(
-        EncodingCase{"Utf16", PathStyle::Windows,
-                     utf16le(u"! LaTeX Error: File `한글.sty' not found.\r\n")},
-        EncodingCase{"Utf8", PathStyle::Windows,
-                     "\xEF\xBB\xBF! LaTeX Error: File `한글.sty' not found.\n"},
-        EncodingCase{"KoreanCodePage", PathStyle::Windows,
-                     "! LaTeX Error: File `\xC7\xD1\xB1\xDB.sty' not found.\r\n"},
-        EncodingCase{"Utf16OnPosix", PathStyle::Posix,
-                     utf16le(u"! LaTeX Error: File `한글.sty' not found.\n")},
-        EncodingCase{"PlainOnPosix", PathStyle::Posix,
-                     "! LaTeX Error: File `한글.sty' not found.\n"}),
+    testing::Values(EncodingCase{"Utf16", PathStyle::Windows,
+                                 utf16le(u"! LaTeX Error: File `한글.sty' not found.\r\n")},
+                    EncodingCase{"Utf8", PathStyle::Windows,
+                                 "\xEF\xBB\xBF! LaTeX Error: File `한글.sty' not found.\n"},
+                    EncodingCase{"KoreanCodePage", PathStyle::Windows,
+                                 "! LaTeX Error: File `\xC7\xD1\xB1\xDB.sty' not found.\r\n"},
+                    EncodingCase{"Utf16OnPosix", PathStyle::Posix,
+                                 utf16le(u"! LaTeX Error: File `한글.sty' not found.\n")},
+                    EncodingCase{"PlainOnPosix", PathStyle::Posix,
+                                 "! LaTeX Error: File `한글.sty' not found.\n"}),
     [](const auto& info) { return info.param.name; });
 
 class LogInspectionPosix : public LogInspection {
@@ -363,15 +360,14 @@ TEST_F(LogInspectionPosix, TemporaryFilesGoToTempThenTmpdirThenTmp) {
         fake.addDirectory(directory);
         start("/home/u/w/a.tex");
         EXPECT_TRUE(tex().CheckMissingFiles()) << directory;
-        EXPECT_THAT(
-            commands(),
-            ElementsAre("cmd /c  /opt/velt/bin/grep  \"! LaTeX Error: File\" a.log > " + directory +
-                            "/a.log",
-                        "cmd /c  copy /y a.log " + directory + "/a.log",
-                        "cmd /c  /opt/velt/bin/grep  -E \"(document|class|package)\" "
-                        "/home/u/w/a.tex > " +
-                            directory + "/a.tex",
-                        "rarazevari  -pdflatex a.tex", "cmd /c mktexlsr & pause"));
+        EXPECT_THAT(commands(),
+                    ElementsAre("cmd /c  /opt/velt/bin/grep  \"! LaTeX Error: File\" a.log > " +
+                                    directory + "/a.log",
+                                "cmd /c  copy /y a.log " + directory + "/a.log",
+                                "cmd /c  /opt/velt/bin/grep  -E \"(document|class|package)\" "
+                                "/home/u/w/a.tex > " +
+                                    directory + "/a.tex",
+                                "rarazevari  -pdflatex a.tex", "cmd /c mktexlsr & pause"));
         EXPECT_EQ(fake.launches[3].workDir, directory);
         EXPECT_FALSE(fake.hasFile(directory + "/a.log"));
         EXPECT_FALSE(fake.hasFile(directory + "/a.tex"));
