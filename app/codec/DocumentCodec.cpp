@@ -77,7 +77,11 @@ std::string SaveUtf8(const DocumentText& text) {
 }
 
 std::string SaveAnsi(const DocumentText& text) {
-    return encodeAnsi(joinLines(text));
+    std::size_t units = 0;
+    joinLines(text, [&units](std::u16string_view piece) { units += piece.size(); });
+    AnsiWriter writer(units);
+    joinLines(text, [&writer](std::u16string_view piece) { writer.write(piece); });
+    return writer.finish();
 }
 
 }  // namespace zv

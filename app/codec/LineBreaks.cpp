@@ -137,13 +137,4 @@ void joinLines(const DocumentText& text, const TextSink& sink) {
     }
 }
 
-std::u16string joinLines(const DocumentText& text) {
-    std::size_t size = 0;
-    joinLines(text, [&size](std::u16string_view piece) { size += piece.size(); });
-    std::u16string joined;
-    joined.reserve(size);
-    joinLines(text, [&joined](std::u16string_view piece) { joined += piece; });
-    return joined;
-}
-
 }  // namespace zv

@@ -44,7 +44,4 @@ class LineSplitter {
 // after the last line.
 void joinLines(const DocumentText& text, const TextSink& sink);
 
-// The lines joined as above, in one string.
-std::u16string joinLines(const DocumentText& text);
-
 }  // namespace zv

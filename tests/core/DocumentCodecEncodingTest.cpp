@@ -143,6 +143,12 @@ TEST(DocumentCodecEncodingTest, CodePage949ConvertsBothWays) {
     }
 }
 
+// A pair cut short by the end of the file, or by an ASCII byte, is not dropped.
+TEST(DocumentCodecEncodingTest, CodePage949MarksBrokenPairs) {
+    EXPECT_EQ(LoadByMark("abc\xB0", kPath).lines, Lines{u"abc\uFFFD"});
+    EXPECT_EQ(LoadByMark("\xB0 x", kPath).lines, Lines{u"\uFFFD x"});
+}
+
 TEST(DocumentCodecEncodingTest, CodePage949WritesOneQuestionMarkPerMissingCharacter) {
     const std::u16string text =
         u"a\u0E01b\U0001F600c" + std::u16string(1, char16_t{0xD800}) + u"d\u0627\u0628";
