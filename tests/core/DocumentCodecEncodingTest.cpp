@@ -153,6 +153,8 @@ TEST(DocumentCodecEncodingTest, CodePage949WritesOneQuestionMarkPerMissingCharac
     const std::u16string text =
         u"a\u0E01b\U0001F600c" + std::u16string(1, char16_t{0xD800}) + u"d\u0627\u0628";
     EXPECT_EQ(SaveAnsi({{text, u"\U0001F600"}, LineBreakStyle::Lf}), "a?b?c?d??\n?");
+    const std::u16string highAtEnd = u"x" + std::u16string(1, char16_t{0xD83D});
+    EXPECT_EQ(SaveAnsi({{highAtEnd, u"y", highAtEnd}, LineBreakStyle::CrLf}), "x?\r\ny\r\nx?");
 }
 
 }  // namespace
