@@ -72,7 +72,10 @@ std::vector<fs::path> entries(const fs::path& directory) {
 int listDirectory(const std::vector<std::string>& names, const Streams& streams) {
     std::error_code failed;
     const fs::path asked = names.empty() ? fs::path(".") : fs::path(names.front());
-    const fs::path full = fs::absolute(asked, failed).lexically_normal();
+    fs::path full = fs::absolute(asked, failed).lexically_normal();
+    if (!full.has_filename() && full != full.root_path()) {
+        full = full.parent_path();  // "/w/" as "/w"
+    }
     if (failed || !fs::exists(full, failed)) {
         say(streams.err, "File Not Found\n");
         return 1;

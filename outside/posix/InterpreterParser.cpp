@@ -170,7 +170,8 @@ std::string syntaxHelp(std::string_view command, std::string_view form) {
     return "'" + std::string(command) + "' is understood only as: " + std::string(form);
 }
 
-// The file names after a built-in command, '\' read as '/'; switches other than `allowed` refused.
+// The file names after a built-in command, '\' read as '/'. A switch is refused, but /y when
+// `sawOverwrite` is given (copy), which is then set.
 std::vector<std::string> names(const std::vector<std::string>& commandWords, std::string_view form,
                                bool* sawOverwrite = nullptr) {
     std::vector<std::string> out;

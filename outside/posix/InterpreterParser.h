@@ -6,7 +6,9 @@
 // `for /r [DIR] %V in (PATTERNS) do COMMANDS` with %V, %~V and %~fV standing for the full path
 // of each file found. Any other command is a program. In the built-in commands' file names, in
 // the redirection target and in the program name, '\' is read as '/', so ".\" is the current
-// directory; the arguments handed to a program are left as written.
+// directory; the arguments handed to a program are left as written (and split by the Windows
+// rules, as the program itself would). A word of one letter after '/' (or '/-') is a switch.
+// A for-variable stands for one whole argument, whatever blanks or quotes the file name holds.
 //
 // Refused, so that nothing runs half understood: '|', '<', '&&', '>>', numbered redirections
 // such as '2>', an unbalanced double quote, an empty command, other forms of the built-in
