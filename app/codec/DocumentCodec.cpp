@@ -17,7 +17,8 @@ constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 // A cheap guess at the number of lines, so that the list of lines need not grow step by step:
-// most files end their lines with LF, and no byte of a multi-byte character is an LF byte.
+// most files end their lines with LF, and in UTF-8 and code page 949 no byte of a multi-byte
+// character is an LF byte (in UTF-16 the guess may be a little high).
 std::size_t expectedLines(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
 }
