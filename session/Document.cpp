@@ -45,7 +45,7 @@ void TTeX::SetDocument(const std::string& name) {
     EditedFile = files.fileExists(name) ? QuotePath(Absolute(name)) : std::string();
 
     std::string candidate = GuessMainProject(name);
-    if (!candidate.empty() && files.fileExists(candidate)) {
+    if (!candidate.empty() && files.fileExists(candidate) && FitsOnCommandLines(candidate)) {
         if (upperAscii(extensionOf(Style(), candidate)) != ".PDF") {
             FileName = Absolute(candidate);
             QuotedFileName = QuotePath(FileName);
@@ -72,6 +72,16 @@ void TTeX::SetDocument(const std::string& name) {
     }
     Landscape = false;
     SendMessage_COPYDATA(0, kHostDocument, FileName);
+}
+
+// Windows forbids double quotes in file names; elsewhere a name with one could close the quotes
+// around it on a command line and smuggle in a command of its own, so such a file is refused.
+bool TTeX::FitsOnCommandLines(const std::string& path) {
+    if (path.find('"') == std::string::npos) {
+        return true;
+    }
+    WarnUnicode("A file name with a double quote (\") cannot be built or viewed: " + path);
+    return false;
 }
 
 std::string TTeX::GuessMainProject(const std::string& name) {

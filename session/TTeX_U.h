@@ -103,6 +103,7 @@ private:
                     bool show);
     void ExecAndWait(const std::string& program, const std::string& parameters, bool show);
     std::string InputFileToTest(const std::string& extension) const;
+    bool FitsOnCommandLines(const std::string& path);
     void ReadFontConfig(TTeXSystem& record);
     std::string UserSettingsDirectory() const;
     // A file in the distribution's program directory (VELT_BIN), as a full path.

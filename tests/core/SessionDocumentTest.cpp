@@ -190,6 +190,23 @@ TEST_F(SetDocumentPosix, HostileNameIsQuotedWherePathsReachCommandLines) {
     EXPECT_EQ(tex().BaseName, "a&b c");
 }
 
+TEST_F(SetDocumentPosix, NameWithADoubleQuoteIsRefusedBeforeItReachesACommandLine) {
+    fake.addFile("/w/ok.tex");
+    tex().SetDocument("/w/ok.tex");
+    fixture.forget();
+    const std::string hostile = "/w/a\" & touch pwned & \".tex";
+    fake.addFile(hostile);
+    tex().SetDocument(hostile);
+    EXPECT_EQ(tex().FileName, "");
+    EXPECT_EQ(tex().BaseName, "");
+    EXPECT_EQ(tex().PdfFileName, "/w/ok.pdf");
+    EXPECT_THAT(fixture.boxTexts(),
+                ElementsAre("A file name with a double quote (\") cannot be built or viewed: " +
+                            hostile));
+    tex().RunBuildStep(2);
+    EXPECT_THAT(fake.launches, IsEmpty());
+}
+
 TEST_F(SetDocumentPosix, EmptyNameTouchesNothingButTheDocumentFields) {
     tex().SetDocument("");
     EXPECT_THAT(fixture.hostLines(), ElementsAre("20 "));
