@@ -53,16 +53,6 @@ protected:
         return fake.events;
     }
 
-    // Command lines of the started programs (waited or not) and of the captured runs.
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
-        for (const Launch& launch : fake.launches) {
-            out.push_back(launch.kind == Launch::Kind::ShellOpen
-                              ? launch.program + " " + launch.parameters
-                              : launch.commandLine);
-        }
-        return out;
-    }
 
     TTeX& tex() { return *fixture.tex; }
     SessionFixture fixture;
@@ -150,7 +140,7 @@ TEST_F(BuildSteps, BlanksInTheBaseNameAreQuotedInParametersButNotInTests) {
         tex().RunBuildStep(code);
     }
     EXPECT_THAT(
-        commands(),
+        fixture.commands(),
         ElementsAre("xelatex  -shell --shell-escape  -file-line-error  -synctex=-1 "
                     "\"my thesis.tex\"",
                     "rarazevari  -pdflatex \"my thesis.tex\"", "dvipdfmx \"my thesis.dvi\"",
@@ -165,7 +155,7 @@ TEST_F(BuildSteps, WithoutTeXLiveTheEnginesTakeTheOtherOptionsAndNeverAskAboutSy
     for (std::uint8_t code : {0, 1, 2}) {
         tex().RunBuildStep(code);
     }
-    EXPECT_THAT(commands(), ElementsAre("cmd /c latex  -src -file-line-error a.tex",
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c latex  -src -file-line-error a.tex",
                                         "pdflatex  --shell-escape  -file-line-error a.tex",
                                         "xelatex  --shell-escape  -file-line-error a.tex"));
     EXPECT_THAT(fake.boxes, IsEmpty());
@@ -291,7 +281,7 @@ TEST_P(PackageRecoveryOption, FollowsTheFormatOfTheLastLogOrTheLastQuickView) {
     }
     tex().EngineMode = c.engineMode;
     run(5);
-    EXPECT_THAT(commands(), ElementsAre("rarazevari " + c.option + "a.tex"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("rarazevari " + c.option + "a.tex"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -413,7 +403,7 @@ TEST_P(MetaPostRoute, TakesTheFirstFigureByTheRouteOfTheSource) {
     open("C:\\w\\fig.mp", GetParam().source);
     figures = GetParam().figures;
     run(9);
-    EXPECT_EQ(commands(), GetParam().commands);
+    EXPECT_EQ(fixture.commands(), GetParam().commands);
     EXPECT_EQ(fake.boxes.size(), GetParam().asked ? 1u : 0u);
     EXPECT_EQ(fake.events.back(), "front");
 }
@@ -485,7 +475,7 @@ TEST_F(MetaPostStep, NoAnswerShowsNothingAndAMissingSourceStartsNoMptopdf) {
     fake.addFile("C:\\w\\fig-0.pdf");
     fake.deleteFile("C:\\w\\fig.mp");
     run(9);
-    EXPECT_THAT(commands(), ElementsAre("cmd /c copy /y fig-0.pdf fig.pdf"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c copy /y fig-0.pdf fig.pdf"));
     EXPECT_THAT(fixture.boxTexts(),
                 ElementsAre("C:\\w\\fig.mp 파일이 없습니다.", "만든 pdf화일을 보여드릴까요?"));
 }

@@ -113,15 +113,6 @@ protected:
         fake.addFile(to, found);
     }
 
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
-        for (const Launch& launch : fake.launches) {
-            out.push_back(launch.kind == Launch::Kind::ShellOpen
-                              ? launch.program + " " + launch.parameters
-                              : launch.commandLine);
-        }
-        return out;
-    }
 
     std::vector<std::string> documentMessages() const {
         std::vector<std::string> out;
@@ -187,7 +178,7 @@ TEST_F(LogInspectionWindows, MissingFilesStartRecoveryOnATemporaryDocumentAndAre
 
     EXPECT_TRUE(tex().CheckMissingFiles());
 
-    EXPECT_THAT(commands(),
+    EXPECT_THAT(fixture.commands(),
                 ElementsAre("cmd /c  C:\\velt\\bin\\grep.exe  \"! LaTeX Error: File\" a.log > "
                             "C:\\temp\\a.log",
                             "cmd /c  copy /y a.log C:\\temp\\a.log",
@@ -265,7 +256,7 @@ TEST_F(LogInspectionWindows, WithoutTempTheFilesGoToTheRootOfTheDrive) {
     fake.env.erase("TEMP");
     start("C:\\w\\a.tex", "nothing missing\r\n");
     tex().CheckMissingFiles();
-    EXPECT_THAT(commands(), ElementsAre(testing::EndsWith("a.log > C:\\a.log")));
+    EXPECT_THAT(fixture.commands(), ElementsAre(testing::EndsWith("a.log > C:\\a.log")));
     EXPECT_EQ(fake.events.back(), "delete C:\\a.log");
 }
 
@@ -275,7 +266,7 @@ TEST_F(LogInspectionWindows, BlanksAreQuotedOnCommandLinesAndBareElsewhere) {
     start("C:\\my docs\\my thesis.tex");
     EXPECT_TRUE(tex().CheckMissingFiles());
     EXPECT_THAT(
-        commands(),
+        fixture.commands(),
         ElementsAre("cmd /c  C:\\velt\\bin\\grep.exe  \"! LaTeX Error: File\" \"my thesis.log\" > "
                     "\"C:\\my temp\\my thesis.log\"",
                     "cmd /c  copy /y \"my thesis.log\" \"C:\\my temp\\my thesis.log\"",
@@ -360,7 +351,7 @@ TEST_F(LogInspectionPosix, TemporaryFilesGoToTempThenTmpdirThenTmp) {
         fake.addDirectory(directory);
         start("/home/u/w/a.tex");
         EXPECT_TRUE(tex().CheckMissingFiles()) << directory;
-        EXPECT_THAT(commands(),
+        EXPECT_THAT(fixture.commands(),
                     ElementsAre("cmd /c  /opt/velt/bin/grep  \"! LaTeX Error: File\" a.log > " +
                                     directory + "/a.log",
                                 "cmd /c  copy /y a.log " + directory + "/a.log",

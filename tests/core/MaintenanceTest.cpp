@@ -13,22 +13,13 @@ using testing::IsEmpty;
 class Maintenance : public ViewerFixture, public testing::Test {
   protected:
     Maintenance() { fake.env["VELT_BIN"] = "C:\\velt\\bin"; }
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
-        for (const Launch& launch : fake.launches) {
-            out.push_back(launch.kind == Launch::Kind::ShellOpen
-                              ? launch.program + " " + launch.parameters
-                              : launch.commandLine);
-        }
-        return out;
-    }
 };
 
 TEST_F(Maintenance, KindsRunTheirCommandThroughTheInterpreter) {
     for (int kind : {0, 1, 3, 4, 200}) {
         tex().RunMaintenance(static_cast<std::uint8_t>(kind));
     }
-    EXPECT_THAT(commands(), ElementsAre("cmd /c mktexlsr & pause", "cmd /c updmap & pause",
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c mktexlsr & pause", "cmd /c updmap & pause",
                                         "cmd /c fmtutil --all & pause"));
     EXPECT_THAT(hostLines(), ElementsAre("10 12:34 > mktexlsr & pause", "10 12:34 > updmap & pause",
                                          "10 12:34 > fmtutil --all & pause"));
@@ -39,7 +30,7 @@ TEST_F(Maintenance, KindsRunTheirCommandThroughTheInterpreter) {
 TEST_F(Maintenance, FontCacheUsesTheDistributionsBatchWhenThere) {
     fake.addFile("C:\\velt\\bin\\fontrake.bat");
     tex().RunMaintenance(2);
-    EXPECT_THAT(commands(), ElementsAre("cmd /c C:\\velt\\bin\\fontrake.bat"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c C:\\velt\\bin\\fontrake.bat"));
     EXPECT_THAT(hostLines(), ElementsAre("10 12:34 > C:\\velt\\bin\\fontrake.bat"));
 }
 
@@ -47,7 +38,7 @@ TEST_F(Maintenance, WithoutVeltBinTheBatchIsLookedForAtTheDriveRoot) {
     fake.env.erase("VELT_BIN");
     fake.addFile("C:\\fontrake.bat");
     tex().RebuildFontCache();
-    EXPECT_THAT(commands(), ElementsAre("cmd /c C:\\fontrake.bat"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c C:\\fontrake.bat"));
 }
 
 class FontConfig : public Maintenance {
@@ -67,7 +58,7 @@ TEST_F(FontConfig, RightFontsFolderPassesSilently) {
     EXPECT_THAT(hostLines(), ElementsAre(std::string("10 verify ") + kConf,
                                          "10 12:34 > fc-cache -f -v & pause"));
     EXPECT_THAT(fake.boxes, IsEmpty());
-    EXPECT_THAT(commands(), ElementsAre("cmd /c fc-cache -f -v & pause"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c fc-cache -f -v & pause"));
 }
 
 TEST_F(FontConfig, WrongFontsFolderIsCorrectedByTheUserThenCached) {
@@ -102,12 +93,12 @@ TEST_F(FontConfig, UnknownFontsFolderAcceptsAnyDirElement) {
     fake.addFile(kConf, "<dir>/usr/share/fonts</dir>");
     tex().CheckFontConfig(kConf);
     EXPECT_THAT(fake.boxes, IsEmpty());
-    EXPECT_THAT(commands(), ElementsAre("cmd /c fc-cache -f -v & pause"));
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c fc-cache -f -v & pause"));
 }
 
 TEST_F(Maintenance, KoreanIndexRunsTheDistributionsBatchAndWaits) {
     tex().OpenViewer(7);
-    EXPECT_THAT(commands(),
+    EXPECT_THAT(fixture.commands(),
                 ElementsAre("cmd /c C:\\velt\\bin\\idxrun.bat main & dir main.ind & pause"));
     EXPECT_EQ(fake.launches[0].kind, Launch::Kind::Process);
 }
@@ -173,12 +164,12 @@ TEST_F(BoundingBoxes, SubDirectoriesAskForTheRecursiveRun) {
     tex().OpenViewer(5);
     EXPECT_THAT(boxTexts(), ElementsAre("하위 디렉토리의 그림화일에도 xbb를 실행할까요?"));
     EXPECT_EQ(fake.boxes[0].buttons, BoxButtons::YesNo);
-    EXPECT_THAT(commands(), ElementsAre("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb "
+    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb "
                                         "-p \"%~fI\" "));
     fixture.forget();
     fake.answers = {BoxAnswer::No};
     tex().OpenViewer(5);
-    EXPECT_THAT(commands(), ElementsAre("extractbb a.png "));
+    EXPECT_THAT(fixture.commands(), ElementsAre("extractbb a.png "));
 }
 
 TEST(BoundingBoxFileName, ReplacesTheLastExtension) {

@@ -39,6 +39,18 @@ struct SessionFixture {
         return out;
     }
 
+    // Each launch as one command text: a shell open's program and parameters, else the command
+    // line of the started or captured process.
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (const Launch& launch : fake.launches) {
+            out.push_back(launch.kind == Launch::Kind::ShellOpen
+                              ? launch.program + " " + launch.parameters
+                              : launch.commandLine);
+        }
+        return out;
+    }
+
     std::vector<std::string> boxTexts() const {
         std::vector<std::string> out;
         for (const auto& box : fake.boxes) {
