@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
+#include "TestScratch.h"
 #include "outside/Failure.h"
 #include "outside/posix/DdeServer.h"
 #include "outside/posix/PosixDde.h"

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
+#include "TestScratch.h"
 #include "outside/Failure.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixFileSystemDosTime.h"
@@ -293,7 +293,7 @@ TEST(EnvironmentTest, NamesAreComparedWithoutCase) {
     EnvironmentGuard upper("ZV_TEST_BIN", "/upper");
     EnvironmentGuard lower("zv_test_bin", "/lower");
     EnvironmentGuard mixed("Zv_Test_Only", "/mixed");
-    EnvironmentGuard absent("ZV_TEST_ABSENT", nullptr);
+    EnvironmentGuard absent("ZV_TEST_ABSENT", std::nullopt);
     PosixFileSystem files;
 
     EXPECT_EQ(files.environment("ZV_TEST_BIN"), "/upper");  // an exact match wins

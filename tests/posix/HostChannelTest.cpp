@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
+#include "TestScratch.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixHostChannel.h"
 
@@ -17,7 +17,7 @@ HostRecord record(std::uintptr_t code, const std::string& text) {
 
 TEST(HostChannelTest, TraceFileGetsOneLinePerMessage) {
     ScratchDirectory dir;
-    EnvironmentGuard trace("ZUVEVARADERI_TRACE", (dir / "trace.txt").c_str());
+    EnvironmentGuard trace("ZUVEVARADERI_TRACE", dir / "trace.txt");
     PosixHostChannel channel;
 
     channel.deliver(0, record(10, "12:05 > xelatex  -synctex=-1  main.tex"));

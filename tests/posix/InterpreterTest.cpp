@@ -145,7 +145,7 @@ TEST_F(Interpreter, MakesBoundingBoxesForImagesInEverySubfolder) {
 TEST_F(Interpreter, BuildsTheKoreanIndexThenListsItAndPauses) {
     linkHelper(bin, "idxrun");
     writeFile(in("my doc.ind"), "index");
-    ScopedCurrentDirectory here(work);
+    CurrentDirectoryGuard here(work);
     const std::string output =
         capture("cmd /c " + bin + "/idxrun.bat \"my doc\" & dir \"my doc.ind\" & pause");
     EXPECT_THAT(runs().at(0).arguments, ElementsAre("my doc"));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
+#include "TestScratch.h"
 #include "outside/posix/PosixPlatform.h"
 #include "support/FakePlatform.h"
 
@@ -23,9 +23,9 @@ struct SilentConsole : Console {
 class PlatformTest : public ::testing::Test {
   protected:
     ScratchDirectory dir;
-    EnvironmentGuard config{"XDG_CONFIG_HOME", (dir / "config").c_str()};
-    EnvironmentGuard runtime{"XDG_RUNTIME_DIR", dir.path().c_str()};
-    EnvironmentGuard trace{"ZUVEVARADERI_TRACE", (dir / "trace.txt").c_str()};
+    EnvironmentGuard config{"XDG_CONFIG_HOME", dir / "config"};
+    EnvironmentGuard runtime{"XDG_RUNTIME_DIR", dir.path()};
+    EnvironmentGuard trace{"ZUVEVARADERI_TRACE", dir / "trace.txt"};
     FakePlatform ui{PathStyle::Posix};  // stands in for the window
     SilentConsole console;
 };

@@ -24,10 +24,10 @@ class Association : public ToolFixture {
     }
 
     std::string data = root / "data";
-    ScopedVariable userData{"XDG_DATA_HOME", data};
-    ScopedVariable systemData{"XDG_DATA_DIRS", root / "none"};
-    ScopedVariable type{"ZV_FAKE_MIME_TYPE", "application/pdf"};
-    ScopedVariable entry{"ZV_FAKE_MIME_DEFAULT", "org.example.Viewer.desktop"};
+    EnvironmentGuard userData{"XDG_DATA_HOME", data};
+    EnvironmentGuard systemData{"XDG_DATA_DIRS", root / "none"};
+    EnvironmentGuard type{"ZV_FAKE_MIME_TYPE", "application/pdf"};
+    EnvironmentGuard entry{"ZV_FAKE_MIME_DEFAULT", "org.example.Viewer.desktop"};
 };
 
 TEST_F(Association, TheDefaultApplicationsProgramIsAnswered) {
@@ -42,7 +42,7 @@ TEST_F(Association, AProgramNamedBareIsFoundOnPath) {
 }
 
 TEST_F(Association, NoAssociationGivesNothing) {
-    ScopedVariable noEntry("ZV_FAKE_MIME_DEFAULT", std::nullopt);
+    EnvironmentGuard noEntry("ZV_FAKE_MIME_DEFAULT", std::nullopt);
     EXPECT_EQ(processes.findAssociatedProgram(work + "/B.pdf"), "");
 }
 
@@ -51,12 +51,12 @@ TEST_F(Association, AnEntryThatIsNotInstalledGivesNothing) {
 }
 
 TEST_F(Association, WithoutXdgMimeThereIsNoAnswer) {
-    ScopedVariable onlyTools("PATH", root / "empty");
+    EnvironmentGuard onlyTools("PATH", root / "empty");
     EXPECT_EQ(processes.findAssociatedProgram(work + "/B.pdf"), "");
 }
 
 TEST_F(Association, AStuckQueryIsGivenUp) {
-    ScopedVariable hang("ZV_FAKE_MIME_HANG", "1");
+    EnvironmentGuard hang("ZV_FAKE_MIME_HANG", "1");
     RecordingConsole quiet;
     PosixProcesses impatient(quiet, {ZV_CMD_PATH, root / "own", 300ms});
     EXPECT_EQ(impatient.findAssociatedProgram(work + "/B.pdf"), "");

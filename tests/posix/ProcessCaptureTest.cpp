@@ -13,9 +13,9 @@ using ::testing::ElementsAre;
 class CapturedRun : public ToolFixture {};
 
 TEST_F(CapturedRun, BothStreamsArriveIntactInPiecesWithTheZeroByteKept) {
-    ScopedCurrentDirectory here(work);
-    ScopedVariable errors("ZV_TOOL_STDERR", "warning\n");
-    ScopedVariable bytes("ZV_TOOL_BYTES", "2000");
+    CurrentDirectoryGuard here(work);
+    EnvironmentGuard errors("ZV_TOOL_STDERR", "warning\n");
+    EnvironmentGuard bytes("ZV_TOOL_BYTES", "2000");
     EXPECT_EQ(capture("tool --version"), "warning\n" + toolBytes(2000));
 
     ASSERT_EQ(runs().size(), 1u);
@@ -45,7 +45,7 @@ TEST_F(CapturedRun, AFailedStartGivesTheWindowsErrorNumber) {
 }
 
 TEST_F(CapturedRun, TheInterpreterCanBeCaptured) {
-    ScopedVariable print("ZV_TOOL_PRINT", "kpathsea 6.3\n");
+    EnvironmentGuard print("ZV_TOOL_PRINT", "kpathsea 6.3\n");
     EXPECT_EQ(capture("cmd /c tool & tool"), "kpathsea 6.3\nkpathsea 6.3\n");
 }
 

@@ -18,8 +18,8 @@ using ::testing::HasSubstr;
 class WaitedLaunch : public ToolFixture {};
 
 TEST_F(WaitedLaunch, AHiddenToolRunsInTheWorkingDirectoryWithNoInputAndIsWaitedFor) {
-    ScopedVariable sleep("ZV_TOOL_SLEEP_MS", "1000");
-    ScopedVariable print("ZV_TOOL_PRINT", "discarded");
+    EnvironmentGuard sleep("ZV_TOOL_SLEEP_MS", "1000");
+    EnvironmentGuard print("ZV_TOOL_PRINT", "discarded");
     const auto child = processes.createProcess("tool -x \"my doc.tex\" ", work, false);
     ASSERT_NE(child, nullptr);
     EXPECT_FALSE(child->waitFor(0ms));
@@ -43,9 +43,9 @@ TEST_F(WaitedLaunch, AProgramThatCannotBeStartedGivesNoProcess) {
 }
 
 TEST_F(WaitedLaunch, AShownToolTalksWithTheUserThroughTheConsole) {
-    ScopedVariable prompt("ZV_TOOL_PROMPT", "Enter file name: ");
-    ScopedVariable read("ZV_TOOL_READ_LINE", "1");
-    ScopedVariable print("ZV_TOOL_PRINT", "done\n");
+    EnvironmentGuard prompt("ZV_TOOL_PROMPT", "Enter file name: ");
+    EnvironmentGuard read("ZV_TOOL_READ_LINE", "1");
+    EnvironmentGuard print("ZV_TOOL_PRINT", "done\n");
     console.typeAfter("Enter file name: ", "missing.sty\n");
     runToEnd("tool B.tex", true);
 
@@ -57,7 +57,7 @@ TEST_F(WaitedLaunch, AShownToolTalksWithTheUserThroughTheConsole) {
 }
 
 TEST_F(WaitedLaunch, AShownToolsOutputArrivesWholeAtTheSessionsPace) {
-    ScopedVariable bytes("ZV_TOOL_BYTES", "200000");
+    EnvironmentGuard bytes("ZV_TOOL_BYTES", "200000");
     const auto child = processes.createProcess("tool", work, true);
     ASSERT_NE(child, nullptr);
     for (int round = 0; round < 3000 && !child->waitFor(10ms); ++round) {
@@ -68,8 +68,8 @@ TEST_F(WaitedLaunch, AShownToolsOutputArrivesWholeAtTheSessionsPace) {
 }
 
 TEST_F(WaitedLaunch, WhatTheConsoleReceivesRightAfterTheToolsEndIsStillShown) {
-    ScopedVariable print("ZV_TOOL_PRINT", "first\n");
-    ScopedVariable afterword("ZV_TOOL_AFTERWORD", "last words\n");
+    EnvironmentGuard print("ZV_TOOL_PRINT", "first\n");
+    EnvironmentGuard afterword("ZV_TOOL_AFTERWORD", "last words\n");
     runToEnd("tool", true);
     EXPECT_THAT(console.shown, HasSubstr("first"));
     EXPECT_THAT(console.shown, HasSubstr("last words"));
@@ -84,7 +84,7 @@ class DetachedLaunch : public ToolFixture {
 };
 
 TEST_F(DetachedLaunch, AProgramStartsInTheWorkingDirectoryAndTheCallReturnsAtOnce) {
-    ScopedVariable sleep("ZV_TOOL_SLEEP_MS", "30000");
+    EnvironmentGuard sleep("ZV_TOOL_SLEEP_MS", "30000");
     processes.shellOpen("tool", "--file \"a b.pdf\"", work, false);
     const ToolRun run = firstRun();
     EXPECT_FALSE(run.ended);

@@ -14,7 +14,7 @@ namespace {
 class ProcessList : public ToolFixture {};
 
 TEST_F(ProcessList, AStartedToolIsListedByItsExecutableNameAndCanBeTerminated) {
-    ScopedVariable sleep("ZV_TOOL_SLEEP_MS", "30000");
+    EnvironmentGuard sleep("ZV_TOOL_SLEEP_MS", "30000");
     linkHelper(bin, "FoxitReader");
     const auto child = processes.createProcess("FoxitReader x.pdf", work, false);
     ASSERT_NE(child, nullptr);

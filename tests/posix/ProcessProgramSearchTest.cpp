@@ -15,7 +15,7 @@ using posix::ProgramSearch;
 
 class ProgramSearchTest : public ::testing::Test {
   protected:
-    TemporaryDirectory root;
+    ScratchDirectory root;
     std::string own = root / "own";
     std::string first = root / "first";
     std::string second = root / "second";
@@ -38,10 +38,8 @@ TEST_F(ProgramSearchTest, OwnDirectoryComesBeforePathAndPathKeepsItsOrder) {
 
 TEST_F(ProgramSearchTest, NeverLooksInTheWorkingOrCurrentDirectory) {
     linkHelper(documents, "xelatex");
-    const std::filesystem::path saved = std::filesystem::current_path();
-    std::filesystem::current_path(documents);
+    CurrentDirectoryGuard here(documents);
     const FoundProgram found = search(":.:" + second + "::documents").find("xelatex", documents);
-    std::filesystem::current_path(saved);
     EXPECT_EQ(found.path, "");
     EXPECT_EQ(found.error, ENOENT);
 }
@@ -81,8 +79,8 @@ TEST_F(ProgramSearchTest, AFileThatCannotBeRunIsReportedAsDenied) {
 
 TEST_F(ProgramSearchTest, AProgramPlantedInTheDocumentFolderIsNotStarted) {
     const std::string log = root / "tool.log";
-    ScopedVariable logTo("ZV_TOOL_LOG", log);
-    ScopedVariable path("PATH", second);
+    EnvironmentGuard logTo("ZV_TOOL_LOG", log);
+    EnvironmentGuard path("PATH", second);
     linkHelper(documents, "xelatex");
     RecordingConsole console;
     PosixProcesses processes(console, {ZV_CMD_PATH, own});

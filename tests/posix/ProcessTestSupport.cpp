@@ -2,57 +2,12 @@
 
 #include <stdlib.h>
 
-#include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
 namespace zv::test {
 
 namespace fs = std::filesystem;
-
-TemporaryDirectory::TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "zv-process-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
-    }
-    path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-ScopedVariable::ScopedVariable(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)) {
-    if (const char* old = getenv(name_.c_str())) {
-        saved_ = old;
-    }
-    if (value) {
-        setenv(name_.c_str(), value->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
-ScopedVariable::~ScopedVariable() {
-    if (saved_) {
-        setenv(name_.c_str(), saved_->c_str(), 1);
-    } else {
-        unsetenv(name_.c_str());
-    }
-}
-
-ScopedCurrentDirectory::ScopedCurrentDirectory(const fs::path& directory)
-    : saved_(fs::current_path()) {
-    fs::current_path(directory);
-}
-
-ScopedCurrentDirectory::~ScopedCurrentDirectory() {
-    std::error_code ignored;
-    fs::current_path(saved_, ignored);
-}
 
 std::string helperPath(const std::string& name) {
     return std::string(ZV_HELPER_DIR) + "/" + name;
@@ -64,17 +19,6 @@ std::string linkHelper(const fs::path& directory, const std::string& name,
     const fs::path link = directory / name;
     fs::create_symlink(helperPath(helper), link);
     return link.string();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<ToolRun> readToolLog(const std::string& logFile) {

@@ -1,6 +1,6 @@
-// Shared pieces of the process, interpreter and command-line tests: temporary directories,
-// environment changes undone at scope end, the stand-in tools and what they logged, and a
-// console pane that records what it shows and types on cue.
+// Shared pieces of the process, interpreter and command-line tests: the stand-in tools and what
+// they logged, waiting on processes, and a console pane that records what it shows and types on
+// cue.
 #pragma once
 
 #include <chrono>
@@ -12,59 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "TestScratch.h"
 #include "outside/Platform.h"
 #include "outside/posix/PosixProcesses.h"
 
 namespace zv::test {
-
-// A fresh directory under the system's temporary directory, removed with everything in it.
-class TemporaryDirectory {
-  public:
-    TemporaryDirectory();
-    ~TemporaryDirectory();
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// Sets (or with nullopt unsets) an environment variable until the end of the scope.
-class ScopedVariable {
-  public:
-    ScopedVariable(std::string name, const std::optional<std::string>& value);
-    ~ScopedVariable();
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
-
-// Makes `directory` the current directory until the end of the scope.
-class ScopedCurrentDirectory {
-  public:
-    explicit ScopedCurrentDirectory(const std::filesystem::path& directory);
-    ~ScopedCurrentDirectory();
-    ScopedCurrentDirectory(const ScopedCurrentDirectory&) = delete;
-    ScopedCurrentDirectory& operator=(const ScopedCurrentDirectory&) = delete;
-
-  private:
-    std::filesystem::path saved_;
-};
 
 // The built stand-in program `name` (tests/posix/helpers/NAME.cpp).
 std::string helperPath(const std::string& name);
 // A symbolic link `directory/name` to the stand-in `helper`; answers its path.
 std::string linkHelper(const std::filesystem::path& directory, const std::string& name,
                        const std::string& helper = "tool");
-
-void writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);
 
 // One start of the stand-in tool, as it logged it.
 struct ToolRun {
@@ -117,12 +75,12 @@ class ToolFixture : public ::testing::Test {
     // Starts `commandLine` captured and reads everything it prints, 512 bytes at a time.
     std::string capture(const std::string& commandLine);
 
-    TemporaryDirectory root;
+    ScratchDirectory root;
     std::string bin = root / "bin";
     std::string work = root / "work dir";
     std::string log = root / "tool.log";
-    ScopedVariable logTo{"ZV_TOOL_LOG", log};
-    ScopedVariable path;
+    EnvironmentGuard logTo{"ZV_TOOL_LOG", log};
+    EnvironmentGuard path;
     RecordingConsole console;
     PosixProcesses processes;
 };

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ScratchDirectory.h"
+#include "TestScratch.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixRegistry.h"
 #include "outside/posix/PosixRegistryFile.h"
@@ -101,7 +101,7 @@ TEST(RegistryDirectoryTest, FollowsTheUsersConfigurationDirectory) {
         EnvironmentGuard config("XDG_CONFIG_HOME", "/home/u/cfg");
         EXPECT_EQ(PosixRegistry::defaultDirectory(), "/home/u/cfg/zuvevaraderi/registry");
     }
-    EnvironmentGuard config("XDG_CONFIG_HOME", nullptr);
+    EnvironmentGuard config("XDG_CONFIG_HOME", std::nullopt);
     EnvironmentGuard home("HOME", "/home/u");
     EXPECT_EQ(PosixRegistry::defaultDirectory(), "/home/u/.config/zuvevaraderi/registry");
 }

@@ -47,17 +47,17 @@ class SessionOnLinux : public testing::Test {
         return timeline;
     }
 
-    TemporaryDirectory root;
+    ScratchDirectory root;
     std::string bin = root / "bin";
     std::string work = root / "my book";
     std::string log = root / "tool.log";
-    ScopedVariable logTo{"ZV_TOOL_LOG", log};
-    ScopedVariable slow{"ZV_TOOL_SLEEP_MS", "300"};
-    ScopedVariable config{"XDG_CONFIG_HOME", root / "config"};
-    ScopedVariable runtime{"XDG_RUNTIME_DIR", root.path().string()};
-    ScopedVariable veltBin{"VELT_BIN", std::nullopt};
-    ScopedVariable path{"PATH", bin + ":/usr/bin:/bin"};
-    ScopedCurrentDirectory here{root.path()};
+    EnvironmentGuard logTo{"ZV_TOOL_LOG", log};
+    EnvironmentGuard slow{"ZV_TOOL_SLEEP_MS", "300"};
+    EnvironmentGuard config{"XDG_CONFIG_HOME", root / "config"};
+    EnvironmentGuard runtime{"XDG_RUNTIME_DIR", root.path()};
+    EnvironmentGuard veltBin{"VELT_BIN", std::nullopt};
+    EnvironmentGuard path{"PATH", bin + ":/usr/bin:/bin"};
+    CurrentDirectoryGuard here{root.path()};
     FakePlatform window{PathStyle::Posix};  // the window: message boxes, pumping, bring to front
     RecordingConsole console;
     PosixPlatform backend{window, console, {ZV_CMD_PATH, root / "own", std::chrono::seconds(1)}};
