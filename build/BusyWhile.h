@@ -5,13 +5,13 @@
 namespace zv {
 
 class BusyWhile {
-public:
+  public:
     explicit BusyWhile(bool& busy) : busy_(busy) { busy_ = true; }
     ~BusyWhile() { busy_ = false; }
     BusyWhile(const BusyWhile&) = delete;
     BusyWhile& operator=(const BusyWhile&) = delete;
 
-private:
+  private:
     bool& busy_;
 };
 

@@ -8,7 +8,9 @@ namespace zv {
 
 namespace {
 
-bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 bool hasDrive(std::string_view path) {
     return path.size() >= 2 && isDriveLetter(path[0]) && path[1] == ':';
@@ -62,7 +64,9 @@ constexpr std::string_view kInterpreterSpecials = " &()[]{}^=;!'+,~|<>%`";
 
 }  // namespace
 
-char separator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
+char separator(PathStyle style) {
+    return style == PathStyle::Windows ? '\\' : '/';
+}
 
 bool isSeparator(PathStyle style, char c) {
     return c == '/' || (style == PathStyle::Windows && c == '\\');
@@ -82,7 +86,8 @@ std::string absolutePath(PathStyle style, std::string_view currentDir, std::stri
         full = path;
     } else if (style == PathStyle::Windows && hasDrive(path)) {
         // Drive-relative ("C:a.tex"): against the current directory when it is on that drive.
-        bool sameDrive = hasDrive(currentDir) && equalsNoCase(currentDir.substr(0, 1), path.substr(0, 1));
+        bool sameDrive =
+            hasDrive(currentDir) && equalsNoCase(currentDir.substr(0, 1), path.substr(0, 1));
         full = sameDrive ? std::string(currentDir) + "\\" + std::string(path.substr(2))
                          : std::string(path.substr(0, 2)) + "\\" + std::string(path.substr(2));
     } else if (!path.empty() && isSeparator(style, path[0])) {

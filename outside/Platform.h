@@ -25,7 +25,7 @@ struct DirEntry {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     virtual PathStyle style() const = 0;
@@ -65,7 +65,7 @@ public:
 
 // A started process that is waited for.
 class ChildProcess {
-public:
+  public:
     virtual ~ChildProcess() = default;
     // Waits at most `timeout`; true once the process has ended.
     virtual bool waitFor(std::chrono::milliseconds timeout) = 0;
@@ -73,7 +73,7 @@ public:
 
 // A hidden process whose standard output and standard error are read through one pipe.
 class CapturedProcess {
-public:
+  public:
     virtual ~CapturedProcess() = default;
     // Reads at most `maxBytes`. An empty result means the writers have closed the pipe;
     // nullopt means the read failed.
@@ -93,7 +93,7 @@ struct ProcessEntry {
 };
 
 class Processes {
-public:
+  public:
     virtual ~Processes() = default;
 
     // "Shell open": starts a program detached, or opens a document with its associated
@@ -120,7 +120,7 @@ public:
 enum class Hive { CurrentUser, LocalMachine };
 
 class Registry {
-public:
+  public:
     virtual ~Registry() = default;
     // nullopt when the key or the value is missing (the key is never created).
     virtual std::optional<std::string> readString(Hive hive, const std::string& key,
@@ -132,7 +132,7 @@ public:
 
 // One client conversation, created for one call and released at its end.
 class DdeConversation {
-public:
+  public:
     virtual ~DdeConversation() = default;
     virtual void setServiceApplication(const std::string& program) = 0;
     // Closes an earlier link, then connects; when nobody answers and a service application is
@@ -145,20 +145,20 @@ public:
 };
 
 class Dde {
-public:
+  public:
     virtual ~Dde() = default;
     virtual std::unique_ptr<DdeConversation> createConversation() = 0;
 };
 
 // The WM_COPYDATA-style record: a code and the text's bytes with their terminating zero.
 struct HostRecord {
-    std::uintptr_t code = 0;     // dwData
+    std::uintptr_t code = 0;      // dwData
     std::uint32_t byteCount = 0;  // cbData: text length + 1
     std::string bytes;            // lpData: the text followed by one zero byte
 };
 
 class HostChannel {
-public:
+  public:
     virtual ~HostChannel() = default;
     // Delivers synchronously to `receiver`; 0 names the application's own window.
     virtual void deliver(WindowHandle receiver, const HostRecord& record) = 0;
@@ -184,14 +184,14 @@ struct MessageBox {
 // A second editor window, opened on the fontconfig configuration so that the user can correct
 // it while a message box is open.
 class ConfigEditor {
-public:
+  public:
     virtual ~ConfigEditor() = default;
     // Saves the edited text back to the file, in the system's code page.
     virtual void save() = 0;
 };
 
 class UserInterface {
-public:
+  public:
     virtual ~UserInterface() = default;
     virtual BoxAnswer showMessage(const MessageBox& box) = 0;
     // Opens and shows the second editor window with the file loaded (XML highlighting, caret on
@@ -205,7 +205,7 @@ public:
 // The console pane of the window, where a tool started with its window shown runs: it shows
 // the tool's output and hands on what the user types.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void write(std::string_view bytes) = 0;
     // Bytes typed since the last call; empty when nothing was typed. Never blocks.
@@ -218,7 +218,7 @@ struct LocalTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalTime now() const = 0;
     virtual void sleep(std::chrono::milliseconds duration) = 0;

@@ -5,9 +5,15 @@
 namespace zv {
 
 namespace {
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+char upperChar(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lowerChar(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool isBlankOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 }  // namespace
 
 std::string upperAscii(std::string_view s) {
@@ -22,7 +28,9 @@ std::string lowerAscii(std::string_view s) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return upperAscii(a) == upperAscii(b); }
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return upperAscii(a) == upperAscii(b);
+}
 
 std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
     return upperAscii(haystack).find(upperAscii(needle), from);

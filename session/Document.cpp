@@ -32,13 +32,17 @@ bool namesMainProject(std::string_view line) {
 
 }  // namespace
 
-TTeX::TTeX(const Platform& platform) : platform_(platform) { SetDocument(""); }
+TTeX::TTeX(const Platform& platform) : platform_(platform) {
+    SetDocument("");
+}
 
 std::string TTeX::Absolute(const std::string& path) const {
     return absolutePath(Style(), platform_.files.currentDirectory(), path);
 }
 
-std::string TTeX::QuotePath(const std::string& path) const { return quotePath(path); }
+std::string TTeX::QuotePath(const std::string& path) const {
+    return quotePath(path);
+}
 
 void TTeX::SetDocument(const std::string& name) {
     FileSystem& files = platform_.files;

@@ -31,7 +31,7 @@ inline constexpr const char* kTeXLiveHelpUrl = "https://tug.org/texlive/doc.html
 inline constexpr const char* kUpdateUrl = "https://tug.org/texlive/pkginstall.html";
 
 class TTeX {
-public:
+  public:
     // Create: every field empty, then SetDocument("").
     explicit TTeX(const Platform& platform);
     virtual ~TTeX() = default;
@@ -98,7 +98,7 @@ public:
     bool Busy = false;
     std::string FontConfigFile;
 
-private:
+  private:
     void LaunchTool(const std::string& program, const std::string& parameters, bool wait,
                     bool show);
     void ExecAndWait(const std::string& program, const std::string& parameters, bool show);

@@ -61,13 +61,16 @@ void TTeX::ExecAndWait(const std::string& program, const std::string& parameters
 std::string TTeX::CaptureOutput(const std::string& commandLine) {
     CaptureStart start = platform_.processes.startCaptured(commandLine);
     if (start.status == CaptureStart::Status::PipeFailed) {
-        platform_.ui.showMessage({BoxKind::Plain, BoxType::None, BoxButtons::Ok,
-                                  "Fail to open pipe.", {}});
+        platform_.ui.showMessage(
+            {BoxKind::Plain, BoxType::None, BoxButtons::Ok, "Fail to open pipe.", {}});
         return {};
     }
     if (start.status == CaptureStart::Status::StartFailed || !start.process) {
-        platform_.ui.showMessage({BoxKind::Plain, BoxType::None, BoxButtons::Ok,
-                                  "CreateProcess() failed: " + std::to_string(start.error), {}});
+        platform_.ui.showMessage({BoxKind::Plain,
+                                  BoxType::None,
+                                  BoxButtons::Ok,
+                                  "CreateProcess() failed: " + std::to_string(start.error),
+                                  {}});
         return {};
     }
     std::string result;

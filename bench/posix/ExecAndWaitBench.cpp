@@ -9,14 +9,11 @@
 #include "outside/posix/PosixPlatform.h"
 #include "session/TTeX_U.h"
 #include "support/FakePlatform.h"
+#include "support/SilentConsole.h"
 
 namespace {
 
-class SilentConsole : public zv::Console {
-  public:
-    void write(std::string_view) override {}
-    std::string takeInput() override { return {}; }
-};
+using zv::test::SilentConsole;
 
 void WaitedLaunchNoticesTheEnd(benchmark::State& state) {
     const auto toolTime = std::chrono::milliseconds(state.range(0));

@@ -6,14 +6,11 @@
 #include <filesystem>
 
 #include "outside/posix/PosixProcesses.h"
+#include "support/SilentConsole.h"
 
 namespace {
 
-class SilentConsole : public zv::Console {
-  public:
-    void write(std::string_view) override {}
-    std::string takeInput() override { return {}; }
-};
+using zv::test::SilentConsole;
 
 void runToEnd(zv::Processes& processes, const std::string& commandLine) {
     const auto child =

@@ -4,14 +4,11 @@
 #include <chrono>
 
 #include "outside/posix/PosixProcesses.h"
+#include "support/SilentConsole.h"
 
 namespace {
 
-class SilentConsole : public zv::Console {
-  public:
-    void write(std::string_view) override {}
-    std::string takeInput() override { return {}; }
-};
+using zv::test::SilentConsole;
 
 void CapturedShortProgram(benchmark::State& state) {
     SilentConsole console;

@@ -29,7 +29,7 @@ const StyleNames kPosix{"/home/u/w", "/opt/TeXLive/bin/plugins/config/Zadirede.i
 // A session with the document a.tex and its results a.dvi, a.ps and a.pdf, on TeX Live with no
 // PDF viewer configured (so the PDF is shown by pdfopen) and no SumatraPDF association.
 class BuildSequences : public testing::Test {
-protected:
+  protected:
     explicit BuildSequences(PathStyle style = PathStyle::Windows)
         : fixture(style), names(style == PathStyle::Windows ? kWindows : kPosix) {
         fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "";
@@ -235,7 +235,7 @@ TEST_F(BuildSequences, CompilingOnceAfterAQuickViewIsNotWaitedFor) {
 }
 
 class BuildSequencesPosix : public BuildSequences {
-protected:
+  protected:
     BuildSequencesPosix() : BuildSequences(PathStyle::Posix) {}
 };
 

@@ -22,7 +22,7 @@ constexpr const char* kSumatra = "C:\\bin\\SumatraPDF.exe";
 // A session on a Windows-style fake with the document C:\w\a.tex, on TeX Live with SumatraPDF
 // as the configured viewer unless a test says otherwise.
 class BuildSteps : public testing::Test {
-protected:
+  protected:
     BuildSteps() {
         fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "C:/texlive/conf";
         fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "fonts.conf";
@@ -52,7 +52,6 @@ protected:
         tex().RunBuildStep(code);
         return fake.events;
     }
-
 
     TTeX& tex() { return *fixture.tex; }
     SessionFixture fixture;
@@ -156,8 +155,8 @@ TEST_F(BuildSteps, WithoutTeXLiveTheEnginesTakeTheOtherOptionsAndNeverAskAboutSy
         tex().RunBuildStep(code);
     }
     EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c latex  -src -file-line-error a.tex",
-                                        "pdflatex  --shell-escape  -file-line-error a.tex",
-                                        "xelatex  --shell-escape  -file-line-error a.tex"));
+                                                "pdflatex  --shell-escape  -file-line-error a.tex",
+                                                "xelatex  --shell-escape  -file-line-error a.tex"));
     EXPECT_THAT(fake.boxes, IsEmpty());
 }
 
@@ -327,7 +326,7 @@ TEST_F(BuildSteps, StepTenClearsBusyWhenItFails) {
 // MetaPost: the document is C:\w\fig.mp; a simulated mptopdf writes the figures it is given,
 // and the command interpreter deletes, renames and copies.
 class MetaPostStep : public BuildSteps {
-protected:
+  protected:
     MetaPostStep() {
         fake.onLaunch = [this](const Launch& launch) {
             if (launch.kind == Launch::Kind::Process) {

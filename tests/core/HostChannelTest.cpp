@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"InterpreterC", {23, 59}, "cmd", "/c latex  a.tex", "23:59 > latex  a.tex"},
         LogCase{"InterpreterK", {12, 30}, "cmd", "/k mktexlsr & pause", "12:30 > mktexlsr & pause"},
         LogCase{"ProgramIsInterpreter", {12, 30}, "cmd /c ", "del x", "12:30 >  del x"},
-        LogCase{"EarlierCmdInPath", {1, 2}, "C:\\cmdtools\\cmd", "/c x",
-                "01:02 > C:\\s\\cmd /c x"},
+        LogCase{"EarlierCmdInPath", {1, 2}, "C:\\cmdtools\\cmd", "/c x", "01:02 > C:\\s\\cmd /c x"},
         LogCase{"CaseMatters", {1, 2}, "CMD", "/C x", "01:02 > CMD /C x"},
         LogCase{"EmptyParams", {1, 2}, "pdfopen", "", "01:02 > pdfopen "}),
     [](const auto& info) { return info.param.name; });

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kPath = "C:\\cfg\\Zadirede.ini";
 
 class IniFileTest : public testing::Test {
-protected:
+  protected:
     IniFileTest() { fake.addDirectory("C:\\cfg"); }
     void given(const std::string& text) { fake.addFile(kPath, text); }
     FakePlatform fake{PathStyle::Windows};
@@ -27,8 +27,8 @@ class IniRead : public IniFileTest, public testing::WithParamInterface<ReadCase>
 
 TEST_P(IniRead, FollowsProfileSemantics) {
     given(GetParam().file);
-    std::string value = ini.valueExists("TeXSystem", "Key") ? ini.readString("TeXSystem", "Key", "?")
-                                                            : "<absent>";
+    std::string value =
+        ini.valueExists("TeXSystem", "Key") ? ini.readString("TeXSystem", "Key", "?") : "<absent>";
     EXPECT_EQ(value, GetParam().value);
 }
 
@@ -38,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Plain", "[TeXSystem]\r\nKey=v\r\n", "v"},
         ReadCase{"NamesWithoutCase", "[texsystem]\nKEY=v\n", "v"},
         ReadCase{"BlanksAroundNamesAndValue", "[ TeXSystem ]\r\n  Key  =   v w  \r\n", "v w"},
-        ReadCase{"OnePairOfQuotesDropped", "[TeXSystem]\r\nKey=\"\"C:\\a b\"\"\r\n",
-                 "\"C:\\a b\""},
+        ReadCase{"OnePairOfQuotesDropped", "[TeXSystem]\r\nKey=\"\"C:\\a b\"\"\r\n", "\"C:\\a b\""},
         ReadCase{"SingleQuotes", "[TeXSystem]\r\nKey='x'\r\n", "x"},
         ReadCase{"UnbalancedQuoteKept", "[TeXSystem]\r\nKey=\"x\r\n", "\"x"},
         ReadCase{"Empty", "[TeXSystem]\r\nKey=\r\n", ""},
@@ -106,8 +105,9 @@ TEST_F(IniFileTest, WritesCreateTheFileAndTheSection) {
 }
 
 TEST_F(IniFileTest, WriteReplacesAKeyInPlaceAndKeepsTheRest) {
-    given("; settings\n[Zadirede]\nEditorFontSize=11\n\n[TeXSystem]\nuserDefinedPDFViewer=old\n"
-          "\n[Other]\na=b");
+    given(
+        "; settings\n[Zadirede]\nEditorFontSize=11\n\n[TeXSystem]\nuserDefinedPDFViewer=old\n"
+        "\n[Other]\na=b");
     ini.writeString("texsystem", "USERDEFINEDPDFVIEWER", "new");
     ini.writeBool("TeXSystem", "PDFCloseWhenMakePDF", false);
     ini.writeString("Other", "c", "d");

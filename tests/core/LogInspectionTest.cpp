@@ -64,7 +64,7 @@ std::vector<std::string> arguments(const std::string& commandLine) {
 // A session whose document a.tex has a log; TEMP and VELT_BIN are set. The command interpreter
 // is simulated: grep writes the matching lines (or `grepOutput` when a test sets it), copy copies.
 class LogInspection : public testing::Test {
-protected:
+  protected:
     explicit LogInspection(PathStyle style = PathStyle::Windows) : fixture(style) {
         fake.onLaunch = [this](const Launch& launch) {
             if (launch.kind == Launch::Kind::Process) {
@@ -113,7 +113,6 @@ protected:
         fake.addFile(to, found);
     }
 
-
     std::vector<std::string> documentMessages() const {
         std::vector<std::string> out;
         for (const std::string& line : fixture.hostLines()) {
@@ -135,7 +134,7 @@ protected:
 };
 
 class LogInspectionWindows : public LogInspection {
-protected:
+  protected:
     LogInspectionWindows() {
         fake.env["TEMP"] = "C:\\temp";
         fake.env["VELT_BIN"] = "C:\\velt\\bin";
@@ -304,7 +303,7 @@ std::string utf16le(const std::u16string& text) {
 
 class LogInspectionEncoding : public LogInspection,
                               public testing::WithParamInterface<EncodingCase> {
-protected:
+  protected:
     LogInspectionEncoding() : LogInspection(GetParam().style) {}
 };
 
@@ -333,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 class LogInspectionPosix : public LogInspection {
-protected:
+  protected:
     LogInspectionPosix() : LogInspection(PathStyle::Posix) {
         fake.env["VELT_BIN"] = "/opt/velt/bin";
     }

@@ -20,7 +20,7 @@ TEST_F(Maintenance, KindsRunTheirCommandThroughTheInterpreter) {
         tex().RunMaintenance(static_cast<std::uint8_t>(kind));
     }
     EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c mktexlsr & pause", "cmd /c updmap & pause",
-                                        "cmd /c fmtutil --all & pause"));
+                                                "cmd /c fmtutil --all & pause"));
     EXPECT_THAT(hostLines(), ElementsAre("10 12:34 > mktexlsr & pause", "10 12:34 > updmap & pause",
                                          "10 12:34 > fmtutil --all & pause"));
     EXPECT_TRUE(fake.launches[0].show);
@@ -164,8 +164,9 @@ TEST_F(BoundingBoxes, SubDirectoriesAskForTheRecursiveRun) {
     tex().OpenViewer(5);
     EXPECT_THAT(boxTexts(), ElementsAre("하위 디렉토리의 그림화일에도 xbb를 실행할까요?"));
     EXPECT_EQ(fake.boxes[0].buttons, BoxButtons::YesNo);
-    EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb "
-                                        "-p \"%~fI\" "));
+    EXPECT_THAT(fixture.commands(),
+                ElementsAre("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb "
+                            "-p \"%~fI\" "));
     fixture.forget();
     fake.answers = {BoxAnswer::No};
     tex().OpenViewer(5);

@@ -12,7 +12,7 @@ using testing::IsEmpty;
 constexpr const char* kIni = "C:\\TeXLive\\bin\\plugins\\config\\Zadirede.ini";
 
 class OpenViewer : public testing::Test {
-protected:
+  protected:
     OpenViewer() {
         fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "";
         fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "";
@@ -24,11 +24,11 @@ protected:
         fixture.tex->ReadTeXSystem(firstRead);
     }
     void viewer(const std::string& program, bool texLive = true) {
-        fake.programPath_ = texLive ? "C:\\TeXLive\\bin\\ZuveVaraderi.exe"
-                                    : "C:\\Velt\\bin\\ZuveVaraderi.exe";
-        fake.addFile(texLive ? kIni : "C:\\Velt\\bin\\plugins\\config\\Zadirede.ini",
-                     "[TeXSystem]\r\nuserDefinedPDFViewer=" + program +
-                         "\r\nPDFCloseWhenMakePDF=1\r\n");
+        fake.programPath_ =
+            texLive ? "C:\\TeXLive\\bin\\ZuveVaraderi.exe" : "C:\\Velt\\bin\\ZuveVaraderi.exe";
+        fake.addFile(
+            texLive ? kIni : "C:\\Velt\\bin\\plugins\\config\\Zadirede.ini",
+            "[TeXSystem]\r\nuserDefinedPDFViewer=" + program + "\r\nPDFCloseWhenMakePDF=1\r\n");
     }
     std::vector<std::string> run(std::uint8_t kind) {
         fixture.forget();
@@ -68,29 +68,28 @@ TEST_P(OpenViewerPdf, ChoosesTheViewerFromTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, OpenViewerPdf,
-    testing::Values(
-        PdfViewerCase{"None", "", "pdfopen", "--file C:\\work\\book\\main.pdf", false},
-        PdfViewerCase{"Foxit", "C:\\Program Files\\Foxit Software\\fOxIt Reader.exe",
-                      "\"C:\\Program Files\\Foxit Software\\fOxIt Reader.exe\"",
-                      " -NoRegister C:\\work\\book\\main.pdf", true},
-        PdfViewerCase{"PdfPlus", "C:\\bin\\pdfplus.exe", "C:\\bin\\pdfplus.exe",
-                      " -NoRegister C:\\work\\book\\main.pdf", true},
-        PdfViewerCase{"Sumatra", "C:\\bin\\SumatraPDF.exe", "C:\\bin\\SumatraPDF.exe",
-                      "C:\\work\\book\\main.pdf", true},
-        PdfViewerCase{"BlankInPath", "C:\\My Tools\\view.exe", "\"C:\\My Tools\\view.exe\"",
-                      "C:\\work\\book\\main.pdf", true}),
+    testing::Values(PdfViewerCase{"None", "", "pdfopen", "--file C:\\work\\book\\main.pdf", false},
+                    PdfViewerCase{"Foxit", "C:\\Program Files\\Foxit Software\\fOxIt Reader.exe",
+                                  "\"C:\\Program Files\\Foxit Software\\fOxIt Reader.exe\"",
+                                  " -NoRegister C:\\work\\book\\main.pdf", true},
+                    PdfViewerCase{"PdfPlus", "C:\\bin\\pdfplus.exe", "C:\\bin\\pdfplus.exe",
+                                  " -NoRegister C:\\work\\book\\main.pdf", true},
+                    PdfViewerCase{"Sumatra", "C:\\bin\\SumatraPDF.exe", "C:\\bin\\SumatraPDF.exe",
+                                  "C:\\work\\book\\main.pdf", true},
+                    PdfViewerCase{"BlankInPath", "C:\\My Tools\\view.exe",
+                                  "\"C:\\My Tools\\view.exe\"", "C:\\work\\book\\main.pdf", true}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(OpenViewer, MissingPdfIsReportedByTheRunnerAndTheWindowStillComesToTheFront) {
     fake.deleteFile("C:\\work\\book\\main.pdf");
-    EXPECT_THAT(run(2), ElementsAre("box C:\\work\\book\\main.pdf 파일이 없습니다.", "front",
-                                    "front"));
+    EXPECT_THAT(run(2),
+                ElementsAre("box C:\\work\\book\\main.pdf 파일이 없습니다.", "front", "front"));
 }
 
 TEST_F(OpenViewer, DviOnTeXLiveAsksForOneInstanceFirstEvenWithoutADvi) {
-    EXPECT_THAT(run(1), ElementsAre("registry HKCU\\SOFTWARE\\SHIMA\\DVIOUT\\PARA0\\MULTI=1",
-                                    "box C:\\work\\book\\main.dvi 파일이 없습니다.", "front",
-                                    "front"));
+    EXPECT_THAT(run(1),
+                ElementsAre("registry HKCU\\SOFTWARE\\SHIMA\\DVIOUT\\PARA0\\MULTI=1",
+                            "box C:\\work\\book\\main.dvi 파일이 없습니다.", "front", "front"));
     fake.addFile("C:\\work\\book\\main.dvi");
     fake.registryWritesFail = true;
     run(1);
@@ -104,9 +103,9 @@ TEST_F(OpenViewer, DviOnTeXLiveAsksForOneInstanceFirstEvenWithoutADvi) {
 TEST_F(OpenViewer, DviElsewhereStartsDvioutWithoutTheRegistry) {
     viewer("", false);
     fake.addFile("C:\\work\\book\\main.dvi");
-    EXPECT_THAT(run(1), ElementsAre("open dviout | -1 C:\\work\\book\\main | C:\\work\\book | shown",
-                                    "host 10 12:34 > dviout -1 C:\\work\\book\\main", "front",
-                                    "front"));
+    EXPECT_THAT(run(1),
+                ElementsAre("open dviout | -1 C:\\work\\book\\main | C:\\work\\book | shown",
+                            "host 10 12:34 > dviout -1 C:\\work\\book\\main", "front", "front"));
 }
 
 TEST_F(OpenViewer, PostScriptOpensWithItsAssociatedProgram) {

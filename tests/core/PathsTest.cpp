@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{W, "C:\\w", "C:\\w\\a.tex", "C:\\w\\a.tex", "C:\\w", "a.tex", ".tex"},
         PathCase{W, "C:\\w", "a.tex", "C:\\w\\a.tex", "", "a.tex", ".tex"},
         PathCase{W, "C:\\w\\sub", "..\\b.tex", "C:\\w\\b.tex", "..", "b.tex", ".tex"},
-        PathCase{W, "C:\\w", ".\\x\\.\\y.tar.gz", "C:\\w\\x\\y.tar.gz", ".\\x\\.", "y.tar.gz", ".gz"},
+        PathCase{W, "C:\\w", ".\\x\\.\\y.tar.gz", "C:\\w\\x\\y.tar.gz", ".\\x\\.", "y.tar.gz",
+                 ".gz"},
         PathCase{W, "C:\\w", "C:\\a.tex", "C:\\a.tex", "C:\\", "a.tex", ".tex"},
         PathCase{W, "D:\\w", "\\root.tex", "D:\\root.tex", "\\", "root.tex", ".tex"},
         PathCase{W, "C:\\w", "C:/w/fwd.tex", "C:\\w\\fwd.tex", "C:/w", "fwd.tex", ".tex"},
@@ -62,7 +63,9 @@ struct QuoteCase {
 
 class QuotePath : public testing::TestWithParam<QuoteCase> {};
 
-TEST_P(QuotePath, TrimsAndQuotesWhenNeeded) { EXPECT_EQ(quotePath(GetParam().path), GetParam().quoted); }
+TEST_P(QuotePath, TrimsAndQuotesWhenNeeded) {
+    EXPECT_EQ(quotePath(GetParam().path), GetParam().quoted);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuotePath,

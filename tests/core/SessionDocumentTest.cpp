@@ -30,7 +30,7 @@ TEST(SessionCreate, StartsEmptyAndAnnouncesNoDocument) {
 }
 
 class SetDocument : public testing::Test {
-protected:
+  protected:
     explicit SetDocument(PathStyle style = PathStyle::Windows) : fixture(style) {
         fixture.fake.env["velt_bin"] = style == PathStyle::Windows ? "C:\\velt" : "/velt";
         fixture.fake.addDirectory(style == PathStyle::Windows ? "C:\\velt" : "/velt");
@@ -59,7 +59,8 @@ TEST_F(SetDocument, PlainDocumentDerivesEveryPathAndMovesTheCurrentDirectory) {
 
 TEST_F(SetDocument, LowerCaseProjectMainLineNamesAFileBesideTheHandedOne) {
     fake.addFile("C:\\my book\\main.tex");
-    fake.addFile("C:\\my book\\chap\\intro.tex", "% projectmain = ..\\main.tex\r\n\\section{x}\r\n");
+    fake.addFile("C:\\my book\\chap\\intro.tex",
+                 "% projectmain = ..\\main.tex\r\n\\section{x}\r\n");
     tex().SetDocument("C:\\my book\\chap\\intro.tex");
     EXPECT_EQ(tex().FileName, "C:\\my book\\main.tex");
     EXPECT_EQ(tex().QuotedFileName, "\"C:\\my book\\main.tex\"");
@@ -90,17 +91,17 @@ TEST_P(GuessMainProject, ReadsOnlyTheFirstTwoLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, GuessMainProject,
-    testing::Values(
-        GuessCase{"FirstLine", "%PROJECTMAIN=one.tex", "C:\\w\\one.tex"},
-        GuessCase{"SecondLineWins", "%PROJECTMAIN=one.tex\r\n%PROJECTMAIN=two.tex", "C:\\w\\two.tex"},
-        GuessCase{"LfBreaks", "x\n%ProjectMain = two.tex\n", "C:\\w\\two.tex"},
-        GuessCase{"CrBreaks", "x\r%PROJECTMAIN=two.tex\r", "C:\\w\\two.tex"},
-        GuessCase{"ThirdLineIgnored", "a\r\nb\r\n%PROJECTMAIN=one.tex", "C:\\w\\a.tex"},
-        GuessCase{"NoEqualsSign", "%PROJECTMAIN one.tex", "C:\\w\\a.tex"},
-        GuessCase{"EqualsBeforeKeyword", "x=one.tex PROJECTMAIN", "C:\\w\\a.tex"},
-        GuessCase{"ValueHoldsTheKeyword", "=projectmain.tex", "C:\\w\\projectmain.tex"},
-        GuessCase{"AbsoluteValue", "%PROJECTMAIN=C:\\w\\two.tex", "C:\\w\\two.tex"},
-        GuessCase{"EmptyFile", "", "C:\\w\\a.tex"}),
+    testing::Values(GuessCase{"FirstLine", "%PROJECTMAIN=one.tex", "C:\\w\\one.tex"},
+                    GuessCase{"SecondLineWins", "%PROJECTMAIN=one.tex\r\n%PROJECTMAIN=two.tex",
+                              "C:\\w\\two.tex"},
+                    GuessCase{"LfBreaks", "x\n%ProjectMain = two.tex\n", "C:\\w\\two.tex"},
+                    GuessCase{"CrBreaks", "x\r%PROJECTMAIN=two.tex\r", "C:\\w\\two.tex"},
+                    GuessCase{"ThirdLineIgnored", "a\r\nb\r\n%PROJECTMAIN=one.tex", "C:\\w\\a.tex"},
+                    GuessCase{"NoEqualsSign", "%PROJECTMAIN one.tex", "C:\\w\\a.tex"},
+                    GuessCase{"EqualsBeforeKeyword", "x=one.tex PROJECTMAIN", "C:\\w\\a.tex"},
+                    GuessCase{"ValueHoldsTheKeyword", "=projectmain.tex", "C:\\w\\projectmain.tex"},
+                    GuessCase{"AbsoluteValue", "%PROJECTMAIN=C:\\w\\two.tex", "C:\\w\\two.tex"},
+                    GuessCase{"EmptyFile", "", "C:\\w\\a.tex"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SetDocument, MissingMainProjectFallsBackToTheHandedFile) {
@@ -167,7 +168,7 @@ TEST_F(SetDocument, PdfIsShownWithoutChangingTheDocument) {
 }
 
 class SetDocumentPosix : public SetDocument {
-protected:
+  protected:
     SetDocumentPosix() : SetDocument(PathStyle::Posix) {}
 };
 
@@ -200,9 +201,9 @@ TEST_F(SetDocumentPosix, NameWithADoubleQuoteIsRefusedBeforeItReachesACommandLin
     EXPECT_EQ(tex().FileName, "");
     EXPECT_EQ(tex().BaseName, "");
     EXPECT_EQ(tex().PdfFileName, "/w/ok.pdf");
-    EXPECT_THAT(fixture.boxTexts(),
-                ElementsAre("A file name with a double quote (\") cannot be built or viewed: " +
-                            hostile));
+    EXPECT_THAT(
+        fixture.boxTexts(),
+        ElementsAre("A file name with a double quote (\") cannot be built or viewed: " + hostile));
     tex().RunBuildStep(2);
     EXPECT_THAT(fake.launches, IsEmpty());
 }

@@ -12,7 +12,7 @@ using testing::ElementsAre;
 constexpr const char* kVeltIni = "C:\\velt\\Zadirede.ini";
 
 class Settings : public testing::Test {
-protected:
+  protected:
     Settings() {
         fake.programPath_ = "C:\\Velt\\bin\\ZuveVaraderi.exe";
         fake.env["VELT_BIN"] = "C:\\velt";
@@ -80,17 +80,17 @@ TEST_P(SettingsKeys, ReadFromTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsKeys,
-    testing::Values(
-        KeyCase{"[TeXSystem]\r\nInstalledSystem=texlive\r\n", true, true, kTeXLiveHelpUrl},
-        KeyCase{"[TeXSystem]\r\nInstalledSystem=TeX Live\r\n", false, true, kUpdateUrl},
-        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=0\r\n", false, false, kUpdateUrl},
-        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=1\r\n", false, true, kUpdateUrl},
-        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=no\r\n", false, true, kUpdateUrl},
-        KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=\r\n", false, true, kUpdateUrl},
-        KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n", false, true, ""},
-        KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n[zorbupdate]\r\nUpdateURL=http://u\r\n", false,
-                true, "http://u"},
-        KeyCase{"[zorbupdate]\r\nUpdateURL=http://u\r\n", false, true, kUpdateUrl}));
+    testing::Values(KeyCase{"[TeXSystem]\r\nInstalledSystem=texlive\r\n", true, true,
+                            kTeXLiveHelpUrl},
+                    KeyCase{"[TeXSystem]\r\nInstalledSystem=TeX Live\r\n", false, true, kUpdateUrl},
+                    KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=0\r\n", false, false, kUpdateUrl},
+                    KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=1\r\n", false, true, kUpdateUrl},
+                    KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=no\r\n", false, true, kUpdateUrl},
+                    KeyCase{"[TeXSystem]\r\nPDFCloseWhenMakePDF=\r\n", false, true, kUpdateUrl},
+                    KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n", false, true, ""},
+                    KeyCase{"[TeXSystem]\r\nUpdateURL=x\r\n[zorbupdate]\r\nUpdateURL=http://u\r\n",
+                            false, true, "http://u"},
+                    KeyCase{"[zorbupdate]\r\nUpdateURL=http://u\r\n", false, true, kUpdateUrl}));
 
 TEST_F(Settings, FileIsFoundBesideTheProgramFirst) {
     fake.addFile("C:\\Velt\\bin\\plugins\\config\\Zadirede.ini");
@@ -146,7 +146,7 @@ TEST_F(Settings, FailedKpsewhichLeavesASlashForTheRun) {
 }
 
 class SettingsPosix : public testing::Test {
-protected:
+  protected:
     SettingsPosix() { fake.programPath_ = "/opt/tex/bin/zuvevaraderi"; }
     SessionFixture fixture{PathStyle::Posix};
     FakePlatform& fake = fixture.fake;

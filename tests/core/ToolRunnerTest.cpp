@@ -10,7 +10,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 class ToolRunner : public testing::Test {
-protected:
+  protected:
     ToolRunner() {
         fake.addFile("C:\\w\\a.tex");
         fixture.start().SetDocument("C:\\w\\a.tex");
@@ -82,10 +82,9 @@ TEST_F(ToolRunner, BusyMakesEveryLaunchWait) {
 TEST_F(ToolRunner, WaitedLaunchPollsWithTheWindowLiveAndLogsAfterTheEnd) {
     fake.waitsUntilExit = 2;
     tex().RunTool("", "xelatex", "", true, false, true);
-    EXPECT_THAT(fake.events,
-                ElementsAre("process xelatex  | C:\\w | hidden", "wait 10", "pump", "sleep 100",
-                            "wait 10", "pump", "sleep 100", "wait 10",
-                            "host 10 12:34 > xelatex ", "front"));
+    EXPECT_THAT(fake.events, ElementsAre("process xelatex  | C:\\w | hidden", "wait 10", "pump",
+                                         "sleep 100", "wait 10", "pump", "sleep 100", "wait 10",
+                                         "host 10 12:34 > xelatex ", "front"));
 }
 
 TEST_F(ToolRunner, CommandsArrivingDuringAWaitRunInsideIt) {
@@ -107,8 +106,8 @@ TEST_F(ToolRunner, CommandsArrivingDuringAWaitRunInsideIt) {
 TEST_F(ToolRunner, ProgramThatCannotStartIsStillLogged) {
     fake.failingPrograms.insert("NOSUCHTOOL");
     tex().Run("", "nosuchtool", "x", true);
-    EXPECT_THAT(fake.events, ElementsAre("failed nosuchtool x", "host 10 12:34 > nosuchtool x",
-                                         "front"));
+    EXPECT_THAT(fake.events,
+                ElementsAre("failed nosuchtool x", "host 10 12:34 > nosuchtool x", "front"));
     EXPECT_THAT(fake.boxes, IsEmpty());
 }
 

@@ -7,18 +7,16 @@
 #include "TestScratch.h"
 #include "outside/posix/PosixPlatform.h"
 #include "support/FakePlatform.h"
+#include "support/SilentConsole.h"
 
 namespace zv {
 namespace {
 
+using zv::test::SilentConsole;
+
 using test::EnvironmentGuard;
 using test::FakePlatform;
 using test::ScratchDirectory;
-
-struct SilentConsole : Console {
-    void write(std::string_view) override {}
-    std::string takeInput() override { return {}; }
-};
 
 class PlatformTest : public ::testing::Test {
   protected:

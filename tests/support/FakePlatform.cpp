@@ -33,20 +33,20 @@ std::string firstToken(const std::string& commandLine) {
 }
 
 class FakeChild : public ChildProcess {
-public:
+  public:
     FakeChild(FakePlatform& fake, int waits) : fake_(fake), waitsLeft_(waits) {}
     bool waitFor(std::chrono::milliseconds timeout) override {
         fake_.events.push_back("wait " + std::to_string(timeout.count()));
         return waitsLeft_-- <= 0;
     }
 
-private:
+  private:
     FakePlatform& fake_;
     int waitsLeft_;
 };
 
 class FakeCapture : public CapturedProcess {
-public:
+  public:
     explicit FakeCapture(std::string output) : output_(std::move(output)) {}
     std::optional<std::string> read(std::size_t maxBytes) override {
         std::string piece = output_.substr(pos_, maxBytes);
@@ -54,13 +54,13 @@ public:
         return piece;
     }
 
-private:
+  private:
     std::string output_;
     std::size_t pos_ = 0;
 };
 
 class FakeConversation : public DdeConversation {
-public:
+  public:
     explicit FakeConversation(FakePlatform& fake) : fake_(fake) {}
     void setServiceApplication(const std::string& program) override { app_ = program; }
     bool connect(const std::string& service, const std::string& topic) override {
@@ -97,7 +97,7 @@ public:
         endpoint_ = nullptr;
     }
 
-private:
+  private:
     FakePlatform& fake_;
     std::string app_;
     FakeDdeEndpoint* endpoint_ = nullptr;
@@ -291,7 +291,9 @@ std::string FakePlatform::findAssociatedProgram(const std::string& file) {
     return it == associations.end() ? std::string() : it->second;
 }
 
-std::optional<std::vector<ProcessEntry>> FakePlatform::listProcesses() { return processes; }
+std::optional<std::vector<ProcessEntry>> FakePlatform::listProcesses() {
+    return processes;
+}
 
 bool FakePlatform::terminate(std::uint32_t processId) {
     if (unkillable.count(processId)) {
@@ -348,7 +350,7 @@ BoxAnswer FakePlatform::showMessage(const MessageBox& box) {
 
 namespace {
 class FakeConfigEditor : public ConfigEditor {
-public:
+  public:
     FakeConfigEditor(FakePlatform& fake, std::string path) : fake_(fake), path_(std::move(path)) {}
     ~FakeConfigEditor() override { fake_.events.push_back("editor closed"); }
     void save() override {
@@ -356,7 +358,7 @@ public:
         fake_.writeFile(path_, fake_.configCorrection);
     }
 
-private:
+  private:
     FakePlatform& fake_;
     std::string path_;
 };

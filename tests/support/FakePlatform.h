@@ -38,7 +38,7 @@ class FakePlatform : public FileSystem,
                      public HostChannel,
                      public UserInterface,
                      public Clock {
-public:
+  public:
     explicit FakePlatform(PathStyle style);
 
     Platform platform() { return Platform{*this, *this, *this, *this, *this, *this, *this}; }
@@ -136,7 +136,7 @@ public:
 
     static std::string registryKey(Hive hive, const std::string& key, const std::string& value);
 
-private:
+  private:
     struct FileEntry {
         std::string path;  // as first given, absolute
         std::string bytes;
