@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "build/TextLines.h"
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/TTeX_U.h"

@@ -9,7 +9,6 @@
 #include "app/codec/DocumentCodec.h"
 #include "app/codec/Utf8.h"
 #include "build/BuildCodes.h"
-#include "build/TextLines.h"
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/TTeX_U.h"

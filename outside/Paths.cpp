@@ -1,5 +1,6 @@
 #include "outside/Paths.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "outside/Text.h"
@@ -147,10 +148,11 @@ std::string joinPath(PathStyle style, std::string_view directory, std::string_vi
 
 std::string quotePath(std::string_view path) {
     std::string s = trimmed(path);
-    if (s.find_first_of(kInterpreterSpecials) == std::string::npos) {
-        return s;
-    }
-    return "\"" + s + "\"";
+    bool plain = std::none_of(s.begin(), s.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 32 ||
+               kInterpreterSpecials.find(c) != std::string_view::npos;
+    });
+    return plain ? s : "\"" + s + "\"";
 }
 
 }  // namespace zv

@@ -25,8 +25,8 @@ std::string extensionOf(PathStyle style, std::string_view path);
 std::string changeExtension(PathStyle style, std::string_view path, std::string_view extension);
 std::string joinPath(PathStyle style, std::string_view directory, std::string_view name);
 
-// Trims the path and wraps it in double quotes when it contains a blank or a character the
-// command interpreter treats specially; empty in, empty out.
+// Trims the path and wraps it in double quotes when it contains a blank, a control character
+// or a character the command interpreter treats specially; empty in, empty out.
 std::string quotePath(std::string_view path);
 
 }  // namespace zv

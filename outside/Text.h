@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -18,5 +19,9 @@ std::string trimmed(std::string_view s);
 
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
 std::string removeAll(std::string_view s, char c);
+
+// A file's bytes as text lines, kept as they are: lines end at CR LF, LF or CR, and a break at
+// the very end opens no further line.
+std::vector<std::string> textLines(std::string_view bytes);
 
 }  // namespace zv

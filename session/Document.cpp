@@ -1,5 +1,6 @@
 // The document context: which file the user edits, which file is built, and the paths derived
 // from it.
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -10,21 +11,6 @@
 namespace zv {
 
 namespace {
-
-// The first `count` lines of raw bytes; lines end at CR LF, LF or CR.
-std::vector<std::string_view> firstLines(std::string_view bytes, std::size_t count) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size() && lines.size() < count) {
-        std::size_t end = bytes.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) {
-            end = bytes.size();
-        }
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
 
 bool namesMainProject(std::string_view line) {
     return containsNoCase(line, "PROJECTMAIN") && line.find('=') != std::string_view::npos;
@@ -40,8 +26,14 @@ std::string TTeX::Absolute(const std::string& path) const {
     return absolutePath(Style(), platform_.files.currentDirectory(), path);
 }
 
+// A relative name that starts with a dash is written as ".\-name" ("./-name"), so that no
+// tool takes it for an option.
 std::string TTeX::QuotePath(const std::string& path) const {
-    return quotePath(path);
+    std::string name = trimmed(path);
+    if (name.starts_with('-')) {
+        name = std::string(".") + separator(Style()) + name;
+    }
+    return quotePath(name);
 }
 
 void TTeX::SetDocument(const std::string& name) {
@@ -97,7 +89,9 @@ std::string TTeX::GuessMainProject(const std::string& name) {
     try {
         files.setCurrentDirectory(directoryPart(Style(), name));
         std::string bytes = files.readFile(name);
-        for (std::string_view line : firstLines(bytes, 2)) {
+        std::vector<std::string> lines = textLines(bytes);
+        lines.resize(std::min<std::size_t>(lines.size(), 2));  // only the first two count
+        for (std::string_view line : lines) {
             if (namesMainProject(line)) {
                 result = Absolute(trimmed(line.substr(line.find('=') + 1)));
             }

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QuoteCase{"o'k+~", "\"o'k+~\""}, QuoteCase{"[a]{b}", "\"[a]{b}\""},
                     QuoteCase{"/w/한글 문서.tex", "\"/w/한글 문서.tex\""},
                     QuoteCase{"/w/한글.tex", "/w/한글.tex"},
-                    QuoteCase{"-dash_and.dots-1.tex", "-dash_and.dots-1.tex"}));
+                    QuoteCase{"-dash_and.dots-1.tex", "-dash_and.dots-1.tex"},
+                    QuoteCase{"a\tb.tex", "\"a\tb.tex\""}, QuoteCase{"a\nb.tex", "\"a\nb.tex\""}));
 
 }  // namespace
 }  // namespace zv

@@ -208,6 +208,16 @@ TEST_F(SetDocumentPosix, NameWithADoubleQuoteIsRefusedBeforeItReachesACommandLin
     EXPECT_THAT(fake.launches, IsEmpty());
 }
 
+TEST_F(SetDocumentPosix, LeadingDashIsNeverTakenForAnOption) {
+    EXPECT_EQ(tex().QuotePath("-x.tex"), "./-x.tex");
+    EXPECT_EQ(tex().QuotePath(" -my doc.tex"), "\"./-my doc.tex\"");
+    EXPECT_EQ(tex().QuotePath("/w/-x.tex"), "/w/-x.tex");
+}
+
+TEST_F(SetDocument, LeadingDashGetsTheCurrentDirectoryInWindowsStyle) {
+    EXPECT_EQ(tex().QuotePath("-x.tex"), ".\\-x.tex");
+}
+
 TEST_F(SetDocumentPosix, EmptyNameTouchesNothingButTheDocumentFields) {
     tex().SetDocument("");
     EXPECT_THAT(fixture.hostLines(), ElementsAre("20 "));

@@ -124,5 +124,16 @@ TEST_F(SessionOnLinux, HostileDocumentNameRunsNothingBesidesItsTool) {
     }
 }
 
+TEST_F(SessionOnLinux, DocumentNamedLikeAnOptionReachesToolsAsAFile) {
+    writeFile(work + "/-x.tex", "");
+    writeFile(work + "/-x.dvi", "");
+    tex.SetDocument(work + "/-x.tex");
+    tex.RunBuildStep(10);
+    std::vector<ToolRun> runs = readToolLog(log);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_THAT(runs[0].arguments, ElementsAre("-P", "pdf", "./-x"));
+    EXPECT_THAT(runs[1].arguments, ElementsAre("./-x.ps", "./-x.pdf"));
+}
+
 }  // namespace
 }  // namespace zv::test
