@@ -136,7 +136,7 @@ const std::string& IniFile::text() const {
         try {
             bytes = files_.fileExists(path_) ? files_.readFile(path_) : std::string();
         } catch (const Failure&) {
-            // an unreadable file reads like a missing one
+            unreadable_ = true;  // reads like a missing file, but is never written over
         }
         replaceText(std::move(bytes));
     }
@@ -185,6 +185,9 @@ bool IniFile::readBool(const std::string& section, const std::string& key, bool 
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
     const std::string& bytes = text();
+    if (unreadable_) {
+        throw Failure("Unable to write to " + path_);
+    }
     // Follow the file's line breaks; a new file gets the platform's.
     bool crlf = bytes.find('\n') == std::string::npos ? files_.style() == PathStyle::Windows
                                                       : bytes.find("\r\n") != std::string::npos;

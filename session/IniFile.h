@@ -18,8 +18,6 @@ class IniFile {
   public:
     IniFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
-    const std::string& path() const { return path_; }
-
     bool valueExists(const std::string& section, const std::string& key) const;
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& fallback) const;
@@ -28,7 +26,8 @@ class IniFile {
     bool readBool(const std::string& section, const std::string& key, bool fallback) const;
 
     // Create the file and the section when needed. A failure throws Failure with the text
-    // "Unable to write to " and the path.
+    // "Unable to write to " and the path; so does a write to a file that exists but could not be
+    // read, which would otherwise lose the rest of its settings.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void writeBool(const std::string& section, const std::string& key, bool value);
 
@@ -47,6 +46,7 @@ class IniFile {
     std::string path_;
     mutable std::optional<std::string> text_;
     mutable std::vector<Line> lines_;
+    mutable bool unreadable_ = false;
 };
 
 }  // namespace zv

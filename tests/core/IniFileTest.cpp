@@ -128,6 +128,15 @@ TEST_F(IniFileTest, FailedWriteNamesThePathAndLeavesTheFile) {
     EXPECT_EQ(fake.contents(kPath), "[s]\r\nk=v\r\n");
 }
 
+TEST_F(IniFileTest, UnreadableFileIsNeverWrittenOver) {
+    given("[s]\r\nk=v\r\nother=keep\r\n");
+    fake.setUnreadable(kPath);
+    EXPECT_THROW(ini.writeString("s", "new", "x"), Failure);
+    for (const std::string& event : fake.events) {
+        EXPECT_FALSE(event.starts_with("write")) << event;
+    }
+}
+
 TEST_F(IniFileTest, WriteIntoAMissingDirectoryFails) {
     IniFile elsewhere(fake, "C:\\nowhere\\Zadirede.ini");
     EXPECT_THROW(elsewhere.writeString("s", "k", "v"), Failure);
