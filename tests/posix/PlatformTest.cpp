@@ -42,7 +42,8 @@ TEST_F(PlatformTest, UsesTheUsersDirectories) {
 
 TEST_F(PlatformTest, DdeStartsTheServiceApplicationThroughTheShell) {
     std::string marker = dir / "started";
-    std::string program = dir.put("viewer", "#!/bin/sh\ntouch '" + marker + "'\n");
+    std::filesystem::create_directories(dir / "my viewers");
+    std::string program = dir.put("my viewers/viewer", "#!/bin/sh\ntouch '" + marker + "'\n");
     chmod(program.c_str(), 0755);
     PosixPlatform bundle(ui, console);
 
