@@ -66,8 +66,12 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The temporary file bears the target's name, cut short so that the longest allowed target
+// name still leaves room for the dot and the random suffix.
 std::string temporaryTemplate(const std::string& target) {
-    std::string name = "." + fileNamePart(PathStyle::Posix, target) + ".XXXXXX";
+    constexpr std::size_t kNameRoom = 200;
+    std::string name =
+        "." + fileNamePart(PathStyle::Posix, target).substr(0, kNameRoom) + ".XXXXXX";
     return joinPath(PathStyle::Posix, directoryPart(PathStyle::Posix, target), name);
 }
 

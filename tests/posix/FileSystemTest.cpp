@@ -97,6 +97,17 @@ TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {
     EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("Zadirede.ini"));
 }
 
+TEST_F(FileSystemTest, LongestAllowedNameCanBeSaved) {
+    std::string name;
+    while (name.size() + 3 + 4 <= 255) {
+        name += "한";  // three bytes each
+    }
+    const std::string path = dir / (name + ".tex");
+    files.writeFile(path, "text");
+    EXPECT_EQ(files.readFile(path), "text");
+    EXPECT_EQ(namesIn(dir.path()).size(), 1u);
+}
+
 TEST_F(FileSystemTest, NewFileGetsTheUmaskMode) {
     mode_t saved = umask(027);
     files.writeFile(dir / "new.tex", "text");
