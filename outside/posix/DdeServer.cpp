@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "outside/Failure.h"
@@ -68,7 +69,10 @@ void DdeServer::run() {
             watched.push_back({client.get(), POLLIN, 0});
         }
         if (poll(watched.data(), watched.size(), -1) < 0) {
-            continue;
+            if (errno == EINTR) {
+                continue;
+            }
+            return;  // nothing more can be watched
         }
         if (watched[0].revents != 0) {
             return;
