@@ -89,7 +89,8 @@ int Interpreter::runAction(const Action& action) {
     if (action.output) {
         streams.out = open(action.output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (streams.out < 0) {
-            say(streams.err, "The system cannot find the path specified: " + *action.output + "\n");
+            writeAll(streams.err,
+                     "The system cannot find the path specified: " + *action.output + "\n");
             return 1;
         }
     }
@@ -131,11 +132,12 @@ int Interpreter::runLoop(const ForLoop& loop) {
 int Interpreter::runProgram(const std::vector<std::string>& arguments, int output) {
     const FoundProgram found = search_.find(arguments[0], {});
     if (found.path.empty()) {
-        say(STDERR_FILENO, found.error == EACCES
-                               ? "Access is denied: " + arguments[0] + "\n"
-                               : "'" + arguments[0] +
-                                     "' is not recognized as an internal or external command,\n"
-                                     "operable program or batch file.\n");
+        writeAll(STDERR_FILENO,
+                 found.error == EACCES
+                     ? "Access is denied: " + arguments[0] + "\n"
+                     : "'" + arguments[0] +
+                           "' is not recognized as an internal or external command,\n"
+                           "operable program or batch file.\n");
         return 1;
     }
     SpawnRequest request;
@@ -148,7 +150,7 @@ int Interpreter::runProgram(const std::vector<std::string>& arguments, int outpu
     request.newSession = false;
     const Spawned spawned = spawnProcess(request);
     if (spawned.pid < 0) {
-        say(STDERR_FILENO, arguments[0] + ": " + std::string(strerror(spawned.error)) + "\n");
+        writeAll(STDERR_FILENO, arguments[0] + ": " + std::string(strerror(spawned.error)) + "\n");
         return 1;
     }
     return waitForExit(spawned.pid);
@@ -163,8 +165,8 @@ int interpret(std::string_view commandText) {
         Interpreter interpreter(ProgramSearch(ownProgramDirectory(), pathVariable()));
         return interpreter.run(parseCommandLine(line));
     } catch (const SyntaxError& error) {
-        say(STDERR_FILENO,
-            "The syntax of the command is incorrect: " + std::string(error.what()) + "\n");
+        writeAll(STDERR_FILENO,
+                 "The syntax of the command is incorrect: " + std::string(error.what()) + "\n");
         return 1;
     }
 }

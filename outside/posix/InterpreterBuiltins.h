@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "outside/posix/WriteAll.h"
+
 namespace zv::posix {
 
 struct Streams {
     int out = STDOUT_FILENO;
     int err = STDERR_FILENO;
 };
-
-void say(int fd, std::string_view text);
 
 // copy [/y] SOURCE TARGET: TARGET may be a directory. Without /y an existing target is replaced
 // only when the user agrees on the terminal; with no terminal it is kept.

@@ -23,19 +23,6 @@ char readByte() {
 
 }  // namespace
 
-void say(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 int pauseForKey(const Streams& streams) {
     termios saved{};
     const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -47,12 +34,12 @@ int pauseForKey(const Streams& streams) {
         oneKey.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &oneKey);
     }
-    say(streams.out, "Press any key to continue . . .");
+    writeAll(streams.out, "Press any key to continue . . .");
     if (terminal) {
         readByte();
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     }
-    say(streams.out, "\n");
+    writeAll(streams.out, "\n");
     return 0;
 }
 
@@ -60,7 +47,7 @@ bool askOverwrite(const std::string& target, const Streams& streams) {
     if (!isatty(STDIN_FILENO)) {
         return false;
     }
-    say(streams.out, "Overwrite " + target + "? (Yes/No/All): ");
+    writeAll(streams.out, "Overwrite " + target + "? (Yes/No/All): ");
     const char answer = static_cast<char>(std::tolower(static_cast<unsigned char>(readByte())));
     for (char c = answer; c != '\n' && c != '\0';) {
         c = readByte();

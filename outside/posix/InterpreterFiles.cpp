@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kNotFound = "The system cannot find the file specified.\n";
 
 int fail(const Streams& streams, std::string_view message) {
-    say(streams.err, message);
+    writeAll(streams.err, message);
     return 1;
 }
 
@@ -39,20 +39,20 @@ int copyFile(const std::string& source, const std::string& target, bool overwrit
     }
     if (fs::exists(destination, failed)) {
         if (fs::equivalent(source, destination, failed)) {
-            say(streams.err, "The file cannot be copied onto itself.\n");
+            writeAll(streams.err, "The file cannot be copied onto itself.\n");
             return fail(streams, "        0 file(s) copied.\n");
         }
         if (!overwrite && !askOverwrite(destination.string(), streams)) {
-            say(streams.out, "        0 file(s) copied.\n");
+            writeAll(streams.out, "        0 file(s) copied.\n");
             return 1;
         }
     }
     fs::copy_file(source, destination, fs::copy_options::overwrite_existing, failed);
     if (failed) {
-        say(streams.err, "Access is denied.\n");
+        writeAll(streams.err, "Access is denied.\n");
         return fail(streams, "        0 file(s) copied.\n");
     }
-    say(streams.out, "        1 file(s) copied.\n");
+    writeAll(streams.out, "        1 file(s) copied.\n");
     return 0;
 }
 

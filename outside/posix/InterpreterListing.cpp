@@ -77,7 +77,7 @@ int listDirectory(const std::vector<std::string>& names, const Streams& streams)
         full = full.parent_path();  // "/w/" as "/w"
     }
     if (failed || !fs::exists(full, failed)) {
-        say(streams.err, "File Not Found\n");
+        writeAll(streams.err, "File Not Found\n");
         return 1;
     }
     const bool whole = fs::is_directory(full, failed);
@@ -89,7 +89,7 @@ int listDirectory(const std::vector<std::string>& names, const Streams& streams)
     }
     text += padLeft(std::to_string(totals.files), 16) + " File(s) " +
             padLeft(grouped(totals.bytes), 14) + " bytes\n";
-    say(streams.out, text);
+    writeAll(streams.out, text);
     return 0;
 }
 

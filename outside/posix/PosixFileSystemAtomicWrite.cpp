@@ -13,6 +13,7 @@
 
 #include "outside/Failure.h"
 #include "outside/Paths.h"
+#include "outside/posix/WriteAll.h"
 
 namespace zv {
 
@@ -50,20 +51,6 @@ mode_t modeFor(const std::string& target) {
         return info.st_mode & 07777;
     }
     return 0666 & ~currentUmask();
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // The temporary file bears the target's name, cut short so that the longest allowed target
