@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/SessionFixture.h"
+#include "support/ViewerFixture.h"
 
 namespace zv::test {
 namespace {
@@ -9,34 +9,13 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr const char* kIni = "C:\\TeXLive\\bin\\plugins\\config\\Zadirede.ini";
-
-class OpenViewer : public testing::Test {
+class OpenViewer : public ViewerFixture, public testing::Test {
   protected:
-    OpenViewer() {
-        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "";
-        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "";
-        fake.addFile("C:\\work\\book\\main.tex");
-        fake.addFile("C:\\work\\book\\main.pdf");
-        viewer("");
-        fixture.start().SetDocument("C:\\work\\book\\main.tex");
-        TTeXSystem firstRead;  // asks kpsewhich for the fontconfig path, once per run
-        fixture.tex->ReadTeXSystem(firstRead);
-    }
-    void viewer(const std::string& program, bool texLive = true) {
-        fake.programPath_ =
-            texLive ? "C:\\TeXLive\\bin\\ZuveVaraderi.exe" : "C:\\Velt\\bin\\ZuveVaraderi.exe";
-        fake.addFile(
-            texLive ? kIni : "C:\\Velt\\bin\\plugins\\config\\Zadirede.ini",
-            "[TeXSystem]\r\nuserDefinedPDFViewer=" + program + "\r\nPDFCloseWhenMakePDF=1\r\n");
-    }
     std::vector<std::string> run(std::uint8_t kind) {
         fixture.forget();
-        fixture.tex->OpenViewer(kind);
+        tex().OpenViewer(kind);
         return fake.events;
     }
-    SessionFixture fixture;
-    FakePlatform& fake = fixture.fake;
 };
 
 TEST_F(OpenViewer, KindZeroOpensTheDocumentWithItsAssociatedProgram) {
@@ -55,7 +34,7 @@ struct PdfViewerCase {
 class OpenViewerPdf : public OpenViewer, public testing::WithParamInterface<PdfViewerCase> {};
 
 TEST_P(OpenViewerPdf, ChoosesTheViewerFromTheSetting) {
-    viewer(GetParam().setting);
+    setViewer(GetParam().setting);
     run(2);
     ASSERT_EQ(fake.launches.size(), 1u);
     EXPECT_EQ(fake.launches[0].program, GetParam().program);
@@ -101,7 +80,7 @@ TEST_F(OpenViewer, DviOnTeXLiveAsksForOneInstanceFirstEvenWithoutADvi) {
 }
 
 TEST_F(OpenViewer, DviElsewhereStartsDvioutWithoutTheRegistry) {
-    viewer("", false);
+    setViewer("", false);
     fake.addFile("C:\\work\\book\\main.dvi");
     EXPECT_THAT(run(1),
                 ElementsAre("open dviout | -1 C:\\work\\book\\main | C:\\work\\book | shown",

@@ -25,9 +25,14 @@ class ViewerFixture {
         fixture.forget();
     }
 
-    void setViewer(const std::string& program) {
-        fake.addFile(kIni, "[TeXSystem]\r\nuserDefinedPDFViewer=" + program +
-                               "\r\nPDFCloseWhenMakePDF=1\r\n");
+    // Names the PDF viewer in the settings; without TeX Live the program moves to a folder
+    // whose path does not say so, with its settings file beside it.
+    void setViewer(const std::string& program, bool texLive = true) {
+        fake.programPath_ =
+            texLive ? "C:\\TeXLive\\bin\\ZuveVaraderi.exe" : "C:\\Velt\\bin\\ZuveVaraderi.exe";
+        fake.addFile(
+            texLive ? kIni : "C:\\Velt\\bin\\plugins\\config\\Zadirede.ini",
+            "[TeXSystem]\r\nuserDefinedPDFViewer=" + program + "\r\nPDFCloseWhenMakePDF=1\r\n");
     }
 
     TTeX& tex() { return *fixture.tex; }
