@@ -29,7 +29,8 @@ std::string lowerAscii(std::string_view s) {
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
-    return upperAscii(a) == upperAscii(b);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return upperChar(x) == upperChar(y); });
 }
 
 std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
@@ -40,10 +41,14 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
     return findNoCase(haystack, needle) != std::string::npos;
 }
 
-std::string trimmed(std::string_view s) {
+std::string_view trimmedView(std::string_view s) {
     auto first = std::find_if_not(s.begin(), s.end(), isBlankOrControl);
     auto last = std::find_if_not(s.rbegin(), s.rend(), isBlankOrControl).base();
-    return first < last ? std::string(first, last) : std::string();
+    return first < last ? s.substr(first - s.begin(), last - first) : std::string_view();
+}
+
+std::string trimmed(std::string_view s) {
+    return std::string(trimmedView(s));
 }
 
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {

@@ -16,6 +16,7 @@ std::size_t findNoCase(std::string_view haystack, std::string_view needle, std::
 
 // Without leading and trailing characters of code 32 or lower.
 std::string trimmed(std::string_view s);
+std::string_view trimmedView(std::string_view s);
 
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to);
 std::string removeAll(std::string_view s, char c);

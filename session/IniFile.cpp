@@ -32,22 +32,6 @@ std::vector<Line> splitLines(std::string_view bytes) {
     return lines;
 }
 
-std::string_view trimmedView(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
-           });
-}
-
 // The section a line opens, if it is a section line.
 std::optional<std::string_view> sectionName(std::string_view line) {
     std::string_view t = trimmedView(line);
@@ -88,7 +72,7 @@ Position locate(const std::vector<Line>& lines, const std::string& section,
             if (found.sectionEnd) {
                 break;  // the first section of that name holds the keys
             }
-            inSection = sameName(*name, section);
+            inSection = equalsNoCase(*name, section);
             if (inSection) {
                 found.sectionEnd = i + 1;
             }
@@ -100,7 +84,7 @@ Position locate(const std::vector<Line>& lines, const std::string& section,
         auto name = keyName(lines[i].text);
         if (name) {
             found.sectionEnd = i + 1;
-            if (sameName(*name, key)) {
+            if (equalsNoCase(*name, key)) {
                 found.keyLine = i;
                 return found;
             }
