@@ -1,6 +1,5 @@
 #include "session/IniFile.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <vector>
