@@ -67,9 +67,10 @@ void PtyRelay::sendInput(const std::string& bytes) {
 
 void PtyRelay::relayOutput(Console& console) {
     char buffer[4096];
-    while (master_ >= 0) {
+    for (std::size_t relayed = 0; master_ >= 0 && relayed < kMostPerRelay;) {
         const ssize_t n = read(master_, buffer, sizeof buffer);
         if (n > 0) {
+            relayed += static_cast<std::size_t>(n);
             console.write(std::string_view(buffer, static_cast<std::size_t>(n)));
         } else if (n < 0 && errno == EINTR) {
             continue;

@@ -3,6 +3,7 @@
 // waits for the tool (on the window's thread, so the Console is never called from elsewhere).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ namespace zv::posix {
 
 class PtyRelay {
   public:
+    static constexpr std::size_t kMostPerRelay = 64 * 1024;
+
     // nullptr when no pseudo-terminal can be had.
     static std::unique_ptr<PtyRelay> open();
 
@@ -28,7 +31,8 @@ class PtyRelay {
 
     // Queues typed bytes and writes what the terminal accepts now.
     void sendInput(const std::string& bytes);
-    // Hands every byte the tool has written so far to the console; never blocks.
+    // Hands what the tool has written so far to the console, at most kMostPerRelay bytes (so a
+    // tool that writes without pause cannot hold the caller); never blocks.
     void relayOutput(Console& console);
     // After the tool's end: relays what is left, until the terminal is closed by all or has
     // stayed quiet for a moment (a process the tool left behind may still hold it).
