@@ -23,6 +23,9 @@ class PosixPlatform {
     const Platform& platform() const { return platform_; }
     // Where the window sets the handler of its host messages.
     PosixHostChannel& host() { return host_; }
+    // The pump of the consoles of programs started shown but not waited for: the window calls it
+    // on its own thread from a timer, every 50 ms (PosixProcesses::relayDetached).
+    void relayDetachedConsoles() { processes_.relayDetached(); }
 
   private:
     PosixFileSystem files_;

@@ -56,7 +56,8 @@ PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
                                                : std::move(options.interpreter)),
       ownDirectory_(options.ownDirectory.empty() ? ownProgramDirectory()
                                                  : std::move(options.ownDirectory)),
-      queryTimeout_(options.queryTimeout) {}
+      queryTimeout_(options.queryTimeout),
+      detached_(console) {}
 
 ProgramSearch PosixProcesses::search() const {
     return ProgramSearch(ownDirectory_, pathVariable());
@@ -83,19 +84,40 @@ void PosixProcesses::shellOpen(const std::string& file, const std::string& param
     const std::string commandLine = file + " " + parameters;
     const Launch launch = resolve(commandLine, workDir);
     const std::string named = programToken(commandLine).name;
-    if (!launch.program.empty() && (launch.interpreted || runsAsProgram(named))) {
-        startDetached(launch, workDir, show);
-    } else {
+    if (launch.program.empty() || !(launch.interpreted || runsAsProgram(named))) {
         openDocument(inDirectory(workDir, named), workDir, show);
+    } else if (show) {
+        startOnConsole(launch, workDir);
+    } else {
+        startDetached(launch, workDir, false);
+    }
+}
+
+SpawnRequest PosixProcesses::spawnRequest(const Launch& launch, const std::string& workDir) {
+    SpawnRequest request;
+    request.program = launch.program;
+    request.arguments = launch.arguments;
+    request.workDir = workDir;
+    return request;
+}
+
+void PosixProcesses::startOnConsole(const Launch& launch, const std::string& workDir) {
+    std::unique_ptr<PtyRelay> relay = detached_.openTerminal();
+    if (!relay) {
+        startDetached(launch, workDir, true);  // no console to spare
+        return;
+    }
+    SpawnRequest request = spawnRequest(launch, workDir);
+    request.terminal = relay->terminalName();
+    const Spawned spawned = spawnProcess(request);
+    if (spawned.pid > 0) {
+        detached_.adopt(spawned.pid, std::move(relay));
     }
 }
 
 void PosixProcesses::startDetached(const Launch& launch, const std::string& workDir,
                                    bool show) const {
-    SpawnRequest request;
-    request.program = launch.program;
-    request.arguments = launch.arguments;
-    request.workDir = workDir;
+    SpawnRequest request = spawnRequest(launch, workDir);
     if (show) {
         request.output = StreamSource::inherit();
         request.errors = StreamSource::inherit();
@@ -123,10 +145,7 @@ std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& c
     if (launch.program.empty()) {
         return nullptr;
     }
-    SpawnRequest request;
-    request.program = launch.program;
-    request.arguments = launch.arguments;
-    request.workDir = workDir;
+    SpawnRequest request = spawnRequest(launch, workDir);
     std::unique_ptr<PtyRelay> relay = show ? PtyRelay::open() : nullptr;
     if (relay) {
         request.terminal = relay->terminalName();
@@ -135,7 +154,9 @@ std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& c
     if (spawned.pid < 0) {
         return nullptr;
     }
-    return std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_);
+    std::shared_ptr<const void> inputHold = relay ? detached_.holdInput() : nullptr;
+    return std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
+                                           std::move(inputHold));
 }
 
 CaptureStart PosixProcesses::startCaptured(const std::string& commandLine) {

@@ -6,15 +6,19 @@
 // A waited tool runs in a session of its own. Shown, it runs on a pseudo-terminal relayed to the
 // console pane while the session waits (the relay runs inside waitFor, on the caller's thread);
 // hidden, its input is /dev/null and its output is discarded, so a prompt cannot hang a build.
-// A shell open starts a program detached (no input; its output goes where the editor's goes when
-// shown, nowhere when hidden) or hands a document to xdg-open. Every child is reaped.
+// A shell open starts a program detached or hands a document to xdg-open. A program started
+// shown runs on a pseudo-terminal relayed to the console pane like a waited tool's, pumped by the
+// window through relayDetached (see DetachedConsoles); hidden, it gets no input and its output is
+// discarded. Every child is reaped.
 #pragma once
 
 #include <chrono>
 #include <string>
 
 #include "outside/Platform.h"
+#include "outside/posix/DetachedConsoles.h"
 #include "outside/posix/ProgramSearch.h"
+#include "outside/posix/Spawn.h"
 
 namespace zv {
 
@@ -41,6 +45,11 @@ class PosixProcesses : public Processes {
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
 
+    // Relays the consoles of the programs that shellOpen started shown. Call it on the window's
+    // thread from a timer (every 50 ms); it never blocks and may run inside a waited tool's
+    // message handling, where it leaves the typed input to the waited tool.
+    void relayDetached() { detached_.relay(); }
+
   private:
     struct Launch {
         std::string program;  // empty when not found
@@ -50,14 +59,17 @@ class PosixProcesses : public Processes {
     };
 
     Launch resolve(const std::string& commandLine, const std::string& workDir) const;
+    static posix::SpawnRequest spawnRequest(const Launch& launch, const std::string& workDir);
     posix::ProgramSearch search() const;
     void startDetached(const Launch& launch, const std::string& workDir, bool show) const;
+    void startOnConsole(const Launch& launch, const std::string& workDir);
     void openDocument(const std::string& document, const std::string& workDir, bool show) const;
 
     Console& console_;
     std::string interpreter_;
     std::string ownDirectory_;
     std::chrono::milliseconds queryTimeout_;
+    posix::DetachedConsoles detached_;
 };
 
 }  // namespace zv

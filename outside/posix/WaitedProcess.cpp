@@ -23,8 +23,13 @@ int openProcessDescriptor(pid_t pid) {
 
 }  // namespace
 
-WaitedProcess::WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console)
-    : pid_(pid), pidfd_(openProcessDescriptor(pid)), relay_(std::move(relay)), console_(console) {}
+WaitedProcess::WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console,
+                             std::shared_ptr<const void> inputHold)
+    : pid_(pid),
+      pidfd_(openProcessDescriptor(pid)),
+      relay_(std::move(relay)),
+      console_(console),
+      inputHold_(std::move(inputHold)) {}
 
 WaitedProcess::~WaitedProcess() {
     if (pidfd_ >= 0) {
@@ -46,6 +51,7 @@ bool WaitedProcess::waitFor(std::chrono::milliseconds timeout) {
             if (relay_) {
                 relay_->drain(console_);
                 relay_.reset();
+                inputHold_.reset();
             }
             return true;
         }

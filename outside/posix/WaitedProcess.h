@@ -1,7 +1,8 @@
 // A tool the session waits for. Its end is noticed through a process file descriptor; a shown
 // tool's pseudo-terminal is relayed to the console pane while the session waits (the relay runs
 // inside waitFor, on the caller's thread), and drained once the tool has ended, so no output
-// written just before its end is lost.
+// written just before its end is lost. While its relay is open, the tool holds what the user
+// types: the pump of the detached tools leaves the typed input to it.
 #pragma once
 
 #include <sys/types.h>
@@ -16,8 +17,10 @@ namespace zv::posix {
 
 class WaitedProcess : public ChildProcess {
   public:
-    // `relay` may be null (a hidden tool); `console` is used only with a relay.
-    WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console);
+    // `relay` may be null (a hidden tool); `console` is used only with a relay; `inputHold` is
+    // kept as long as the relay is open (see DetachedConsoles::holdInput).
+    WaitedProcess(pid_t pid, std::unique_ptr<PtyRelay> relay, Console& console,
+                  std::shared_ptr<const void> inputHold = {});
     ~WaitedProcess() override;
     WaitedProcess(const WaitedProcess&) = delete;
     WaitedProcess& operator=(const WaitedProcess&) = delete;
@@ -33,6 +36,7 @@ class WaitedProcess : public ChildProcess {
     bool ended_ = false;
     std::unique_ptr<PtyRelay> relay_;
     Console& console_;
+    std::shared_ptr<const void> inputHold_;
 };
 
 }  // namespace zv::posix

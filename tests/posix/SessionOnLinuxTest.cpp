@@ -90,6 +90,25 @@ TEST_F(SessionOnLinux, QuickViewRunsLatexBeforeDvipdfmxThenTheViewer) {
     EXPECT_FALSE(tex.Busy);
 }
 
+TEST_F(SessionOnLinux, CompileOnceShowsXelatexLiveAndTakesTheAnswerToItsPrompt) {
+    EnvironmentGuard prompt("ZV_TOOL_PROMPT", "! Undefined control sequence.\n? ");
+    EnvironmentGuard read("ZV_TOOL_READ_LINE", "1");
+    console.typeAfter("? ", "x\r");
+    tex.RunBuildStep(2);  // F6: xelatex is started, not waited for
+    ASSERT_TRUE(eventually([&] { return readToolLog(log).size() == 1; }));
+    EXPECT_FALSE(readToolLog(log)[0].ended);  // it waits for its answer, the session does not
+
+    ASSERT_TRUE(eventually([&] {
+        backend.relayDetachedConsoles();  // the window's timer
+        return readToolLog(log)[0].ended;
+    }));
+    const ToolRun run = readToolLog(log)[0];
+    EXPECT_EQ(std::filesystem::path(run.name).filename(), "xelatex");
+    EXPECT_EQ(run.input, "tty");
+    EXPECT_EQ(run.lineRead, "x");
+    EXPECT_THAT(console.shown, testing::HasSubstr("! Undefined control sequence."));
+}
+
 TEST_F(SessionOnLinux, PackageFetcherIsWaitedForInTheDocumentFolder) {
     tex.RunBuildStep(5);
     EXPECT_THAT(toolTimeline(), ElementsAre("start rarazevari", "end rarazevari"));
