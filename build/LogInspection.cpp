@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/codec/DocumentCodec.h"
-#include "app/codec/Utf8.h"
 #include "build/BuildCodes.h"
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
@@ -72,21 +71,13 @@ bool hasByteOrderMark(std::string_view bytes) {
 
 // The lines of a text file: decoded by its byte-order mark, else in the system's code page.
 // That is code page 949 on Windows; elsewhere it is UTF-8, the session's own encoding, so the
-// bytes are taken as they are.
+// bytes are taken as they are. A final line break opens no further line in the list.
 std::vector<std::string> loadLines(PathStyle style, const std::string& bytes,
                                    const std::string& path) {
     if (style == PathStyle::Posix && !hasByteOrderMark(bytes)) {
         return textLines(bytes);
     }
-    DocumentText text = LoadByMark(bytes, path);
-    if (!text.lines.empty() && text.lines.back().empty()) {
-        text.lines.pop_back();  // a final line break opens no further line in the list
-    }
-    std::vector<std::string> lines;
-    for (const std::u16string& line : text.lines) {
-        appendEncodedUtf8(line, lines.emplace_back());
-    }
-    return lines;
+    return textLines(LoadByMark(bytes, path).utf8);  // its lines end in LF only
 }
 
 // Searches the log for missing files and, when there are any, runs the package fetcher on the

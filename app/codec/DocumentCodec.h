@@ -1,4 +1,4 @@
-// Reading and writing TeX sources: bytes on disk to the editor's lines and back.
+// Reading and writing TeX sources: bytes on disk to the editor's text and back.
 //
 // A document is either UTF-8 (always written with the mark EF BB BF) or code page 949 (the
 // Korean Windows code page, EUC-KR with its extension) without a mark; reading also accepts
@@ -8,16 +8,21 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zv {
 
 // The line break a document is written with: the one its last load found.
 enum class LineBreakStyle { CrLf, Lf, Cr, LineSeparator };
 
-// The editor's text as the codec sees it.
+// The editor's text as the editor control holds it: UTF-8 with every line ended by LF.
+//
+// A load ends a line at CR LF, a lone CR, a lone LF or U+2028 (LINE SEPARATOR), U+2028
+// followed by CR LF being one line end, and writes each line end as one LF. A file ending in a
+// line end thus gives a text ending in LF, which a save writes back as exactly one final break.
+// The style is U+2028 when one occurred, else CR when CRs occurred and no LF, else LF when LFs
+// occurred and no CR, else CR LF (a CR LF counts as both).
 struct DocumentText {
-    std::vector<std::u16string> lines;
+    std::string utf8;  // the lines joined by LF; no CR or U+2028 inside
     LineBreakStyle lineBreak = LineBreakStyle::CrLf;
 };
 
@@ -27,18 +32,24 @@ struct DocumentText {
 bool IsUtf8File(std::string_view bytes);
 
 // The file taken as UTF-8, a leading mark skipped. Throws Failure naming `path` when the
-// bytes are not well-formed UTF-8.
+// bytes are not well-formed UTF-8. The three-byte forms of UTF-16 surrogates are taken too:
+// a high one followed by a low one is their character, any other becomes U+FFFD.
 DocumentText LoadUtf8(std::string_view bytes, const std::string& path);
 
 // The file decoded by its mark: FF FE UTF-16 little-endian, FE FF UTF-16 big-endian, EF BB BF
-// UTF-8; without one of them the whole file is code page 949. Throws Failure naming `path`
-// for UTF-16 with an odd byte count after the mark, or for malformed UTF-8 after its mark.
+// UTF-8 (as LoadUtf8); without one of them the whole file is code page 949, where bytes that
+// form no character become U+FFFD. A lone surrogate in UTF-16 becomes U+FFFD. Throws Failure
+// naming `path` for UTF-16 with an odd byte count after the mark, or for malformed UTF-8 after
+// its mark.
 DocumentText LoadByMark(std::string_view bytes, const std::string& path);
 
-// The file's bytes: the UTF-8 mark, then the lines joined by the text's line break.
+// The file's bytes: the UTF-8 mark, then the text with each LF written as the text's line
+// break.
 std::string SaveUtf8(const DocumentText& text);
 
-// The file's bytes in code page 949, no mark; every character the code page lacks becomes '?'.
+// The file's bytes in code page 949, no mark, each LF written as the text's line break. Every
+// character the code page lacks becomes one '?', and so does each byte of `text.utf8` that is
+// not part of a well-formed character.
 std::string SaveAnsi(const DocumentText& text);
 
 }  // namespace zv

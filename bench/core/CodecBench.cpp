@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "app/codec/DocumentCodec.h"
 
@@ -14,24 +15,21 @@ constexpr std::size_t kDocumentBytes = 50 * 1024 * 1024;
 // About 50 MB of UTF-8 (with its mark): TeX markup, English and Korean prose, CR LF breaks.
 const std::string& texUtf8File() {
     static const std::string file = [] {
-        const std::array<std::u16string, 6> sample = {
-            u"\\section{서론}\\label{sec:intro}",
-            u"이 문서는 XeLaTeX으로 조판한 한글 문서의 예입니다. 똠방각하와 韓國 漢字도 "
-            u"섞었습니다.",
-            u"The quick brown fox jumps over the lazy dog; see \\cite{knuth84} and \\ref{eq:1}.",
-            u"\\begin{equation}\\int_0^1 f(x)\\,dx = \\sum_{k=1}^{n} a_k \\end{equation}",
-            u"",
-            u"% 주석: \\usepackage{kotex} \\setmainfont{Noto Serif CJK KR}",
+        const std::array<std::string_view, 6> sample = {
+            "\\section{서론}\\label{sec:intro}",
+            "이 문서는 XeLaTeX으로 조판한 한글 문서의 예입니다. 똠방각하와 韓國 漢字도 섞었습니다.",
+            "The quick brown fox jumps over the lazy dog; see \\cite{knuth84} and \\ref{eq:1}.",
+            "\\begin{equation}\\int_0^1 f(x)\\,dx = \\sum_{k=1}^{n} a_k \\end{equation}",
+            "",
+            "% 주석: \\usepackage{kotex} \\setmainfont{Noto Serif CJK KR}",
         };
-        std::size_t sampleBytes = 0;
-        for (const auto& line : sample) {
-            sampleBytes += SaveUtf8({{line, u""}, LineBreakStyle::CrLf}).size() - 3;
+        std::string bytes = "\xEF\xBB\xBF";
+        while (bytes.size() < kDocumentBytes) {
+            for (const std::string_view line : sample) {
+                bytes.append(line).append("\r\n");
+            }
         }
-        DocumentText text;
-        for (std::size_t i = 0; i < kDocumentBytes / sampleBytes * sample.size(); ++i) {
-            text.lines.push_back(sample[i % sample.size()]);
-        }
-        return SaveUtf8(text);
+        return bytes;
     }();
     return file;
 }

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
+#include "app/codec/BlockWriter.h"
 #include "app/codec/DocumentCodec.h"
-#include "app/codec/LineBreaks.h"
-#include "app/codec/TextSink.h"
 
 namespace zv {
 namespace {
 
-using Lines = std::vector<std::u16string>;
+using namespace std::string_literals;
 
 const std::string kMark = "\xEF\xBB\xBF";
 const std::string kLs = "\xE2\x80\xA8";  // U+2028 in UTF-8
@@ -28,91 +27,108 @@ std::u16string utf16Of(const std::string& utf8) {
     return units;
 }
 
-// The UTF-8 bytes as a UTF-16 little-endian file with its mark.
-std::string utf16LeFile(const std::string& utf8) {
-    std::string bytes = "\xFF\xFE";
+// The UTF-8 bytes as a UTF-16 file with its mark, little- or big-endian.
+std::string utf16File(const std::string& utf8, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char16_t unit : utf16Of(utf8)) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
     }
     return bytes;
 }
 
-// The text split when it arrives one unit at a time, so every line end falls across pieces.
-DocumentText splitUnitByUnit(const std::string& utf8) {
-    LineSplitter splitter(0);
-    for (const char16_t unit : utf16Of(utf8)) {
-        splitter.feed({&unit, 1});
+bool isAscii(const std::string& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+}
+
+// Every load of the UTF-8 bytes `file`, re-encoded as each load expects; code page 949 only when
+// the bytes are ASCII and so the same there.
+void expectEveryLoad(const std::string& file, const std::string& utf8, LineBreakStyle style) {
+    const auto expectText = [&](const DocumentText& text, const char* load) {
+        EXPECT_EQ(text.utf8, utf8) << load;
+        EXPECT_EQ(text.lineBreak, style) << load;
+    };
+    expectText(LoadUtf8(file, "a.tex"), "UTF-8");
+    expectText(LoadByMark(kMark + file, "a.tex"), "UTF-8 with mark");
+    expectText(LoadByMark(utf16File(file, false), "a.tex"), "UTF-16 LE");
+    expectText(LoadByMark(utf16File(file, true), "a.tex"), "UTF-16 BE");
+    if (isAscii(file)) {
+        expectText(LoadByMark(file, "a.tex"), "code page 949");
     }
-    return splitter.finish();
 }
 
 struct SplitCase {
     const char* name;
+    std::string file;
     std::string utf8;
-    Lines lines;
     LineBreakStyle style;
 };
 
-TEST(DocumentCodecLinesTest, SplitsLinesAndChoosesStyleInEveryEncoding) {
+// Each case also runs behind 0 to 17 ASCII bytes, so that every line end and character falls
+// on each place of the sixteen-byte blocks the loads skip at once.
+TEST(DocumentCodecLinesTest, FoldsLineEndsAndChoosesStyleInEveryEncoding) {
     using enum LineBreakStyle;
     const SplitCase cases[] = {
-        {"empty text", "", {}, CrLf},
-        {"one line without break", "abc", {u"abc"}, CrLf},
-        {"CR LF", "a\r\nb", {u"a", u"b"}, CrLf},
-        {"LF with final break", "a\nb\n", {u"a", u"b", u""}, Lf},
-        {"lone CR", "a\rb", {u"a", u"b"}, Cr},
-        {"single LF", "\n", {u"", u""}, Lf},
-        {"CR LF at the end", "a\r\n", {u"a", u""}, CrLf},
-        {"lone CR and lone LF", "a\rb\nc", {u"a", u"b", u"c"}, CrLf},
-        {"CR before CR LF", "a\r\r\nb", {u"a", u"", u"b"}, CrLf},
-        {"LF before CR", "a\n\rb", {u"a", u"", u"b"}, CrLf},
-        {"two final breaks", "a\r\n\r\n", {u"a", u"", u""}, CrLf},
-        {"line separator", "a" + kLs + "b", {u"a", u"b"}, LineSeparator},
-        {"separator with CR LF is one end", "a" + kLs + "\r\nb", {u"a", u"b"}, LineSeparator},
-        {"separator with lone LF is two ends", "a" + kLs + "\nb", {u"a", u"", u"b"}, LineSeparator},
-        {"separator wins over CR LF", "a\r\nb" + kLs, {u"a", u"b", u""}, LineSeparator},
-        {"Korean lines", "\xED\x95\x9C\n\xEA\xB8\x80", {u"한", u"글"}, Lf},
+        {"empty text", "", "", CrLf},
+        {"one line without break", "abc", "abc", CrLf},
+        {"CR LF", "a\r\nb", "a\nb", CrLf},
+        {"LF with final break", "a\nb\n", "a\nb\n", Lf},
+        {"lone CR", "a\rb", "a\nb", Cr},
+        {"CR at the very end", "a\r", "a\n", Cr},
+        {"single LF", "\n", "\n", Lf},
+        {"CR LF at the end", "a\r\n", "a\n", CrLf},
+        {"lone CR and lone LF", "a\rb\nc", "a\nb\nc", CrLf},
+        {"CR before CR LF", "a\r\r\nb", "a\n\nb", CrLf},
+        {"LF before CR", "a\n\rb", "a\n\nb", CrLf},
+        {"two final breaks", "a\r\n\r\n", "a\n\n", CrLf},
+        {"line separator", "a" + kLs + "b", "a\nb", LineSeparator},
+        {"separator with CR LF is one end", "a" + kLs + "\r\nb", "a\nb", LineSeparator},
+        {"separator with CR LF at the end", "a" + kLs + "\r\n", "a\n", LineSeparator},
+        {"separator with lone LF is two ends", "a" + kLs + "\nb", "a\n\nb", LineSeparator},
+        {"separator with lone CR is two ends", "a" + kLs + "\rb", "a\n\nb", LineSeparator},
+        {"separator wins over CR LF", "a\r\nb" + kLs, "a\nb\n", LineSeparator},
+        {"Korean lines", "\xED\x95\x9C\n\xEA\xB8\x80", "\xED\x95\x9C\n\xEA\xB8\x80", Lf},
+        {"Korean before CR LF", "\xED\x95\x9C\r\n\xEA\xB8\x80\r\n", "\xED\x95\x9C\n\xEA\xB8\x80\n",
+         CrLf},
+        {"four-byte character before CR", "\xF0\x9F\x98\x80\rx", "\xF0\x9F\x98\x80\nx", Cr},
+        {"tab and other control bytes", "a\tb\x0B\x0C\x00\r\n"s, "a\tb\x0B\x0C\x00\n"s, CrLf},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DocumentText fromUtf8 = LoadUtf8(c.utf8, "a.tex");
-        EXPECT_EQ(fromUtf8.lines, c.lines);
-        EXPECT_EQ(fromUtf8.lineBreak, c.style);
-        const DocumentText fromMarkedUtf8 = LoadByMark(kMark + c.utf8, "a.tex");
-        EXPECT_EQ(fromMarkedUtf8.lines, c.lines);
-        EXPECT_EQ(fromMarkedUtf8.lineBreak, c.style);
-        const DocumentText fromUtf16 = LoadByMark(utf16LeFile(c.utf8), "a.tex");
-        EXPECT_EQ(fromUtf16.lines, c.lines);
-        EXPECT_EQ(fromUtf16.lineBreak, c.style);
-        const DocumentText inPieces = splitUnitByUnit(c.utf8);
-        EXPECT_EQ(inPieces.lines, c.lines);
-        EXPECT_EQ(inPieces.lineBreak, c.style);
+        for (std::size_t shift = 0; shift <= 17; ++shift) {
+            SCOPED_TRACE(testing::Message() << c.name << " behind " << shift << " bytes");
+            const std::string ascii(shift, 'x');
+            expectEveryLoad(ascii + c.file, ascii + c.utf8, c.style);
+        }
     }
 }
 
-// Large files are decoded piece by piece; a line end or a character may fall on the border.
-TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfDecodedPieces) {
+// The code page 949 and UTF-16 loads gather their output in blocks; a character or a line end
+// may fall on a block's border.
+TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfOutputBlocks) {
     const std::string ends[] = {"\r\n", kLs + "\r\n", "\r"};
-    for (std::size_t before = kTextPieceUnits - 4; before <= kTextPieceUnits + 2; ++before) {
+    const std::size_t block = BlockWriter::kBlockBytes;
+    for (std::size_t before = block - 4; before <= block + 2; ++before) {
         for (const auto& end : ends) {
-            const std::string body = std::string(before, 'x') + "\xED\x95\x9C" + end + "b";
             SCOPED_TRACE(testing::Message() << before << " bytes, then " << end.size());
-            const Lines expected{std::u16string(before, u'x') + u"한", u"b"};
-            EXPECT_EQ(LoadUtf8(body, "a.tex").lines, expected);
-            EXPECT_EQ(LoadByMark(utf16LeFile(body), "a.tex").lines, expected);
+            const std::string expected = std::string(before, 'x') + "\xED\x95\x9C\nb";
+            const std::string body = std::string(before, 'x') + "\xED\x95\x9C" + end + "b";
+            EXPECT_EQ(LoadUtf8(body, "a.tex").utf8, expected);
+            EXPECT_EQ(LoadByMark(utf16File(body, false), "a.tex").utf8, expected);
             const std::string ansi =
                 std::string(before, 'x') + "\xC7\xD1" + (end == kLs + "\r\n" ? "\r\n" : end) + "b";
-            EXPECT_EQ(LoadByMark(ansi, "a.tex").lines, expected);
+            EXPECT_EQ(LoadByMark(ansi, "a.tex").utf8, expected);
         }
     }
 }
 
 TEST(DocumentCodecLinesTest, CodePageFileSplitsLikeTheOthers) {
     const DocumentText text = LoadByMark("a\nb\r\n\xC7\xD1\n", "a.tex");
-    EXPECT_EQ(text.lines, (Lines{u"a", u"b", u"한", u""}));
+    EXPECT_EQ(text.utf8, "a\nb\n\xED\x95\x9C\n");
     EXPECT_EQ(text.lineBreak, LineBreakStyle::CrLf);
     EXPECT_EQ(LoadByMark("a\rb", "a.tex").lineBreak, LineBreakStyle::Cr);
+    EXPECT_EQ(LoadByMark("\xC7\xD1\r\xC7\xD1", "a.tex").utf8, "\xED\x95\x9C\n\xED\x95\x9C");
 }
 
 // Loading and saving again gives the same bytes: the style and the final break are kept.
@@ -126,6 +142,7 @@ TEST(DocumentCodecLinesTest, Utf8RoundTripKeepsBreaks) {
         "a\rb\r",
         "a" + kLs + "b",
         "a\n\n\n",
+        "\xF0\x9F\x98\x80\r\n\xF0\x9F\x98\x80",
     };
     for (const auto& body : files) {
         SCOPED_TRACE(body);
@@ -166,14 +183,28 @@ TEST(DocumentCodecLinesTest, SaveWritesTheChosenStyleEverywhere) {
     }
 }
 
-TEST(DocumentCodecLinesTest, SaveJoinsLinesWithoutFinalBreak) {
+struct SaveCase {
+    const char* name;
+    DocumentText text;
+    std::string utf8File;  // after the mark
+    std::string ansiFile;
+};
+
+TEST(DocumentCodecLinesTest, SaveWritesEachLfAsTheLineBreak) {
     using enum LineBreakStyle;
-    EXPECT_EQ(SaveUtf8({{u"a", u"b"}, Lf}), kMark + "a\nb");
-    EXPECT_EQ(SaveUtf8({{u"a", u"b", u""}, CrLf}), kMark + "a\r\nb\r\n");
-    EXPECT_EQ(SaveUtf8({{u"a", u"b"}, LineSeparator}), kMark + "a" + kLs + "b");
-    EXPECT_EQ(SaveUtf8({{}, Cr}), kMark);
-    EXPECT_EQ(SaveAnsi({{u"a", u"b"}, Cr}), "a\rb");
-    EXPECT_EQ(SaveAnsi({{}, CrLf}), "");
+    const SaveCase cases[] = {
+        {"LF", {"a\nb", Lf}, "a\nb", "a\nb"},
+        {"CR LF with final break", {"a\nb\n", CrLf}, "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"CR", {"a\nb", Cr}, "a\rb", "a\rb"},
+        {"separator, which the code page lacks", {"a\nb", LineSeparator}, "a" + kLs + "b", "a?b"},
+        {"empty text", {"", Cr}, "", ""},
+        {"empty lines", {"\n\n", CrLf}, "\r\n\r\n", "\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SaveUtf8(c.text), kMark + c.utf8File);
+        EXPECT_EQ(SaveAnsi(c.text), c.ansiFile);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "app/codec/CodePage949Document.h"
+
+#include <algorithm>
+
+#include "app/codec/BlockWriter.h"
+#include "app/codec/CodePage949Tables.h"
+#include "app/codec/LineEnds.h"
+#include "app/codec/PlainBytes.h"
+#include "app/codec/Utf8Char.h"
+
+namespace zv {
+
+namespace {
+
+unsigned char byteAt(std::string_view bytes, std::size_t i) {
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+// Writes the characters from `i` on as long as they start with a byte from 80 on; returns the
+// position after them.
+std::size_t putNonAscii(std::string_view bytes, std::size_t i, const CodePage949Decoding& table,
+                        BlockWriter& out) {
+    while (i < bytes.size() && byteAt(bytes, i) >= 0x80) {
+        const std::size_t row = byteAt(bytes, i) - 0x80;
+        const CodePageChar& c =
+            i + 1 < bytes.size() ? table.pairs[row][byteAt(bytes, i + 1)] : table.last[row];
+        out.put(c.utf8, c.length);
+        i += c.bytes;
+    }
+    return i;
+}
+
+// A character in code page 949, with room for four bytes so that it can be copied at once.
+struct EncodedChar {
+    char bytes[4];
+    std::size_t length;
+};
+
+EncodedChar encodeChar(char32_t code, const CodePage949Encoding& table) {
+    const std::uint16_t encoded = code < table.size() ? table[code] : '?';
+    if (encoded < 0x100) {
+        return {{static_cast<char>(encoded)}, 1};
+    }
+    return {{static_cast<char>(encoded >> 8), static_cast<char>(encoded & 0xFF)}, 2};
+}
+
+// Writes the character at `at` of `utf8` and returns the position after it; a byte that starts
+// no well-formed character is written as '?'.
+std::size_t putEncoded(std::string_view utf8, std::size_t at, const CodePage949Encoding& table,
+                       BlockWriter& out) {
+    const Utf8Char c = readUtf8(utf8, at);
+    if (c.length == 0) {
+        out.put('?');
+        return at + 1;
+    }
+    const EncodedChar encoded = encodeChar(c.code, table);
+    out.put(encoded.bytes, encoded.length);
+    return at + c.length;
+}
+
+std::string encodedLineBreak(LineBreakStyle style, const CodePage949Encoding& table) {
+    const std::string_view utf8 = lineBreakUtf8(style);
+    std::string bytes;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = readUtf8(utf8, i);
+        const EncodedChar encoded = encodeChar(c.code, table);
+        bytes.append(encoded.bytes, encoded.length);
+        i += c.length;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+DocumentText decodeCodePage949Document(std::string_view bytes) {
+    const CodePage949Decoding& table = codePage949Decoding();
+    DocumentText text;
+    text.utf8.reserve(bytes.size() + bytes.size() / 2);  // a pair takes at most three bytes
+    LineEndTally ends;
+    BlockWriter out(text.utf8);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t plainEnd = skipPlain(bytes, i);
+        out.put(bytes.substr(i, plainEnd - i));
+        i = putNonAscii(bytes, plainEnd, table, out);
+        if (i < bytes.size() && !isPlainByte(bytes[i])) {
+            out.put('\n');
+            i = skipLineEnd(bytes, i, 1, ends);
+        }
+    }
+    out.flush();
+    text.lineBreak = ends.style();
+    return text;
+}
+
+std::string encodeCodePage949Document(const DocumentText& text) {
+    const CodePage949Encoding& table = codePage949Encoding();
+    const std::string_view utf8 = text.utf8;
+    const std::string lineBreak = encodedLineBreak(text.lineBreak, table);
+    const auto breaks = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n'));
+    std::string bytes;
+    bytes.reserve(utf8.size() + breaks * lineBreak.size());  // no character takes more bytes
+    BlockWriter out(bytes);
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t plainEnd = skipPlain(utf8, i);
+        out.put(utf8.substr(i, plainEnd - i));
+        i = plainEnd;
+        if (i < utf8.size() && utf8[i] == '\n') {
+            out.put(lineBreak);
+            ++i;
+        } else if (i < utf8.size()) {
+            i = putEncoded(utf8, i, table, out);
+        }
+    }
+    out.flush();
+    return bytes;
+}
+
+}  // namespace zv

@@ -1,0 +1,47 @@
+// Line ends: what a load folds into one LF, the style it chooses, what a save writes for an LF.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "app/codec/DocumentCodec.h"
+
+namespace zv {
+
+// Which line ends a load met.
+struct LineEndTally {
+    bool cr = false;
+    bool lf = false;
+    bool separator = false;
+
+    LineBreakStyle style() const;
+};
+
+// Passes the line end at `at` in `text` (units: bytes, or UTF-16 units): a CR, an LF, or a
+// LINE SEPARATOR `length` units long. Notes it in `tally` and returns where the next line
+// starts: CR LF is one line end, and so is a LINE SEPARATOR followed by CR LF.
+template <class Units>
+std::size_t skipLineEnd(const Units& text, std::size_t at, std::size_t length,
+                        LineEndTally& tally) {
+    std::size_t next = at + length;
+    if (text[at] == '\r') {
+        tally.cr = true;
+        if (next < text.size() && text[next] == '\n') {
+            tally.lf = true;
+            ++next;
+        }
+    } else if (text[at] == '\n') {
+        tally.lf = true;
+    } else {
+        tally.separator = true;
+        if (next + 1 < text.size() && text[next] == '\r' && text[next + 1] == '\n') {
+            next += 2;
+        }
+    }
+    return next;
+}
+
+// The UTF-8 bytes a save writes between two lines.
+std::string_view lineBreakUtf8(LineBreakStyle style);
+
+}  // namespace zv
