@@ -2,17 +2,16 @@
 
 namespace zv {
 
-void BlockWriter::put(std::string_view run) {
-    const auto room = static_cast<std::size_t>(buffer_.data() + kBlockBytes - next_);
-    if (run.size() >= room) {
-        flush();
-        if (run.size() >= kBlockBytes) {
-            result_.append(run);
-            return;
-        }
+// A run that does not fit into the buffer's room: what the buffer holds goes first, and a run
+// of a block or more goes straight to the result.
+void BlockWriter::putLong(std::string_view run) {
+    flush();
+    if (run.size() >= kBlockBytes) {
+        result_.append(run);
+    } else {
+        std::memcpy(next_, run.data(), run.size());
+        next_ += run.size();
     }
-    std::memcpy(next_, run.data(), run.size());
-    next_ += run.size();
 }
 
 void BlockWriter::flush() {

@@ -32,12 +32,24 @@ class BlockWriter {
         flushWhenFull();
     }
 
-    void put(std::string_view run);
+    void put(std::string_view run) {
+        if (run.size() < room()) {
+            std::memcpy(next_, run.data(), run.size());
+            next_ += run.size();
+        } else {
+            putLong(run);
+        }
+    }
 
     // Appends what the buffer holds to the result.
     void flush();
 
   private:
+    std::size_t room() const {
+        return static_cast<std::size_t>(buffer_.data() + kBlockBytes - next_);
+    }
+    void putLong(std::string_view run);
+
     void flushWhenFull() {
         if (next_ >= buffer_.data() + kBlockBytes) {
             flush();

@@ -1,7 +1,5 @@
 #include "app/codec/CodePage949Document.h"
 
-#include <algorithm>
-
 #include "app/codec/BlockWriter.h"
 #include "app/codec/CodePage949Tables.h"
 #include "app/codec/LineEnds.h"
@@ -44,18 +42,22 @@ EncodedChar encodeChar(char32_t code, const CodePage949Encoding& table) {
     return {{static_cast<char>(encoded >> 8), static_cast<char>(encoded & 0xFF)}, 2};
 }
 
-// Writes the character at `at` of `utf8` and returns the position after it; a byte that starts
-// no well-formed character is written as '?'.
-std::size_t putEncoded(std::string_view utf8, std::size_t at, const CodePage949Encoding& table,
-                       BlockWriter& out) {
-    const Utf8Char c = readUtf8(utf8, at);
-    if (c.length == 0) {
-        out.put('?');
-        return at + 1;
+// Writes the characters from `i` on as long as they start with a byte from 80 on; returns the
+// position after them. A byte that starts no well-formed character is written as '?'.
+std::size_t putEncodedNonAscii(std::string_view utf8, std::size_t i,
+                               const CodePage949Encoding& table, BlockWriter& out) {
+    while (i < utf8.size() && byteAt(utf8, i) >= 0x80) {
+        const Utf8Char c = readUtf8(utf8, i);
+        if (c.length == 0) {
+            out.put('?');
+            ++i;
+            continue;
+        }
+        const EncodedChar encoded = encodeChar(c.code, table);
+        out.put(encoded.bytes, encoded.length);
+        i += c.length;
     }
-    const EncodedChar encoded = encodeChar(c.code, table);
-    out.put(encoded.bytes, encoded.length);
-    return at + c.length;
+    return i;
 }
 
 std::string encodedLineBreak(LineBreakStyle style, const CodePage949Encoding& table) {
@@ -96,19 +98,17 @@ std::string encodeCodePage949Document(const DocumentText& text) {
     const CodePage949Encoding& table = codePage949Encoding();
     const std::string_view utf8 = text.utf8;
     const std::string lineBreak = encodedLineBreak(text.lineBreak, table);
-    const auto breaks = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n'));
+    const std::size_t breaks = countLfs(utf8);
     std::string bytes;
     bytes.reserve(utf8.size() + breaks * lineBreak.size());  // no character takes more bytes
     BlockWriter out(bytes);
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t plainEnd = skipPlain(utf8, i);
         out.put(utf8.substr(i, plainEnd - i));
-        i = plainEnd;
-        if (i < utf8.size() && utf8[i] == '\n') {
-            out.put(lineBreak);
+        i = putEncodedNonAscii(utf8, plainEnd, table, out);
+        if (i < utf8.size() && !isPlainByte(utf8[i])) {  // LF, or a CR kept as it is
+            out.put(utf8[i] == '\n' ? std::string_view(lineBreak) : utf8.substr(i, 1));
             ++i;
-        } else if (i < utf8.size()) {
-            i = putEncoded(utf8, i, table, out);
         }
     }
     out.flush();

@@ -44,4 +44,7 @@ std::size_t skipLineEnd(const Units& text, std::size_t at, std::size_t length,
 // The UTF-8 bytes a save writes between two lines.
 std::string_view lineBreakUtf8(LineBreakStyle style);
 
+// The number of LFs in `text`.
+std::size_t countLfs(std::string_view text);
+
 }  // namespace zv

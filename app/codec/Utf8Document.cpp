@@ -2,8 +2,6 @@
 // at a line end other than a lone LF, and at the three-byte form of a surrogate.
 #include "app/codec/Utf8Document.h"
 
-#include <algorithm>
-
 #include "app/codec/LineEnds.h"
 #include "app/codec/PlainBytes.h"
 #include "app/codec/Utf8Char.h"
@@ -67,7 +65,7 @@ std::optional<DocumentText> decodeUtf8Document(std::string_view bytes) {
 std::string encodeUtf8Document(const DocumentText& text, std::string_view mark) {
     const std::string_view utf8 = text.utf8;
     const std::string_view lineBreak = lineBreakUtf8(text.lineBreak);
-    const auto breaks = static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n'));
+    const std::size_t breaks = countLfs(utf8);
     std::string bytes;
     bytes.reserve(mark.size() + utf8.size() + breaks * (lineBreak.size() - 1));
     bytes.append(mark);

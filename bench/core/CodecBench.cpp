@@ -57,6 +57,12 @@ void LoadUtf8Tex(benchmark::State& state) {
                  [](const std::string& file) { return LoadUtf8(file, "bench.tex"); });
 }
 
+// What every load of the UTF-8 file costs at least: copying it into a fresh text, whose pages
+// the kernel supplies one by one as they are first written.
+void CopyUtf8TexIntoFreshText(benchmark::State& state) {
+    measureLoads(state, texUtf8File(), [](const std::string& file) { return DocumentText{file}; });
+}
+
 void SaveUtf8Tex(benchmark::State& state) {
     const DocumentText text = LoadUtf8(texUtf8File(), "bench.tex");
     std::size_t size = 0;
@@ -94,6 +100,7 @@ void IsUtf8FileAsciiHead(benchmark::State& state) {
 }
 
 BENCHMARK(LoadUtf8Tex)->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyUtf8TexIntoFreshText)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveUtf8Tex)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAnsiTex)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAnsiTex)->Unit(benchmark::kMillisecond);
