@@ -77,7 +77,9 @@ std::string encodedLineBreak(LineBreakStyle style, const CodePage949Encoding& ta
 DocumentText decodeCodePage949Document(std::string_view bytes) {
     const CodePage949Decoding& table = codePage949Decoding();
     DocumentText text;
-    text.utf8.reserve(bytes.size() + bytes.size() / 2);  // a pair takes at most three bytes
+    // A pair takes at most three bytes in UTF-8; only a byte that stands alone for U+FFFD takes
+    // more, and a file with many of them makes the text grow.
+    text.utf8.reserve(bytes.size() + bytes.size() / 2);
     LineEndTally ends;
     BlockWriter out(text.utf8);
     for (std::size_t i = 0; i < bytes.size();) {

@@ -1,5 +1,7 @@
 #include "app/codec/Utf16Document.h"
 
+#include <unicode/utf16.h>
+
 #include "app/codec/BlockWriter.h"
 #include "app/codec/LineEnds.h"
 #include "app/codec/Utf8Char.h"

@@ -1,7 +1,6 @@
 // One UTF-8 character: reading it with ICU's validating macro, writing it from its code point.
 #pragma once
 
-#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>

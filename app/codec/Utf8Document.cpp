@@ -2,6 +2,8 @@
 // at a line end other than a lone LF, and at the three-byte form of a surrogate.
 #include "app/codec/Utf8Document.h"
 
+#include <unicode/utf16.h>
+
 #include "app/codec/LineEnds.h"
 #include "app/codec/PlainBytes.h"
 #include "app/codec/Utf8Char.h"

@@ -124,9 +124,13 @@ TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfOutputBlocks) {
 }
 
 TEST(DocumentCodecLinesTest, CodePageFileSplitsLikeTheOthers) {
-    const DocumentText text = LoadByMark("a\nb\r\n\xC7\xD1\n", "a.tex");
-    EXPECT_EQ(text.utf8, "a\nb\n\xED\x95\x9C\n");
-    EXPECT_EQ(text.lineBreak, LineBreakStyle::CrLf);
+    for (std::size_t shift = 0; shift <= 17; ++shift) {
+        SCOPED_TRACE(testing::Message() << "behind " << shift << " bytes");
+        const std::string ascii(shift, 'x');
+        const DocumentText text = LoadByMark(ascii + "a\nb\r\n\xC7\xD1\xB1\xDB\n", "a.tex");
+        EXPECT_EQ(text.utf8, ascii + "a\nb\n\xED\x95\x9C\xEA\xB8\x80\n");
+        EXPECT_EQ(text.lineBreak, LineBreakStyle::CrLf);
+    }
     EXPECT_EQ(LoadByMark("a\rb", "a.tex").lineBreak, LineBreakStyle::Cr);
     EXPECT_EQ(LoadByMark("\xC7\xD1\r\xC7\xD1", "a.tex").utf8, "\xED\x95\x9C\n\xED\x95\x9C");
 }
