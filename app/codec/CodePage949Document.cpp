@@ -16,8 +16,8 @@ unsigned char byteAt(std::string_view bytes, std::size_t i) {
 
 // Writes the characters from `i` on as long as they start with a byte from 80 on; returns the
 // position after them.
-std::size_t putNonAscii(std::string_view bytes, std::size_t i, const CodePage949Decoding& table,
-                        BlockWriter& out) {
+std::size_t putDecodedNonAscii(std::string_view bytes, std::size_t i,
+                               const CodePage949Decoding& table, BlockWriter& out) {
     while (i < bytes.size() && byteAt(bytes, i) >= 0x80) {
         const std::size_t row = byteAt(bytes, i) - 0x80;
         const CodePageChar& c =
@@ -85,7 +85,7 @@ DocumentText decodeCodePage949Document(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t plainEnd = skipPlain(bytes, i);
         out.put(bytes.substr(i, plainEnd - i));
-        i = putNonAscii(bytes, plainEnd, table, out);
+        i = putDecodedNonAscii(bytes, plainEnd, table, out);
         if (i < bytes.size() && !isPlainByte(bytes[i])) {
             out.put('\n');
             i = skipLineEnd(bytes, i, 1, ends);
