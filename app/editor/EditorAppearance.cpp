@@ -1,0 +1,72 @@
+// How the control looks: word wrap, the line-number gutter, the font and the highlighter.
+#include <Qsci/qscilexer.h>
+
+#include "app/editor/EditorControl.h"
+#include "app/editor/TeXHighlighter.h"
+
+namespace zv {
+namespace {
+
+constexpr int kLineNumberMargin = 0;
+constexpr int kSymbolMargin = 1;
+
+QFont gutterFont() {
+    return QFont(QStringLiteral("Courier New"), 8);
+}
+
+int decimalDigits(long number) {
+    int digits = 1;
+    for (; number >= 10; number /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
+}  // namespace
+
+void EditorControl::configureView() {
+    setWrapMode(WrapWord);
+    setMarginType(kLineNumberMargin, NumberMargin);
+    setMarginLineNumbers(kLineNumberMargin, true);
+    setMarginWidth(kSymbolMargin, 0);
+}
+
+void EditorControl::setEditorFont(const QFont& font) {
+    font_ = font;
+    applyFont();
+}
+
+// Every style of the highlighter takes the editor font, keeping its own weight and slant.
+void EditorControl::applyFont() {
+    QsciLexer* highlighter = lexer();
+    for (int style = 0; style <= STYLE_MAX; ++style) {
+        if (highlighter->description(style).isEmpty()) {
+            continue;
+        }
+        QFont styled = font_;
+        const QFont designed = highlighter->defaultFont(style);
+        styled.setBold(designed.bold());
+        styled.setItalic(designed.italic());
+        highlighter->setFont(styled, style);
+    }
+    highlighter->setDefaultFont(font_);
+}
+
+void EditorControl::setHighlighter(QsciLexer* highlighter) {
+    setLexer(highlighter != nullptr ? highlighter : tex_);
+    applyFont();
+    setMarginsFont(gutterFont());
+    gutterDigits_ = 0;
+    updateGutterWidth();
+}
+
+// The gutter is as wide as the number of the last line, and one digit more.
+void EditorControl::updateGutterWidth() {
+    const int digits = decimalDigits(SendScintilla(SCI_GETLINECOUNT));
+    if (digits != gutterDigits_) {
+        gutterDigits_ = digits;
+        setMarginWidth(kLineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+    }
+}
+
+}  // namespace zv

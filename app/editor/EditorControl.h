@@ -1,0 +1,134 @@
+// The editor control of the main window: the document text over QScintilla.
+//
+// The text is UTF-8 with LF line ends. Lines and columns are 1-based; a line is a line of the
+// text (never a row of the word-wrapped display) and a column counts characters (code points),
+// including virtual space beyond the end of a line.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+#include <QFont>
+#include <QString>
+
+#include <compare>
+#include <string>
+
+#include "app/editor/EditedLines.h"
+
+class QsciLexer;
+
+namespace zv {
+
+class TeXHighlighter;
+
+// A place in the text: 1-based line and column, the column in characters.
+struct TextPoint {
+    int line = 1;
+    int column = 1;
+
+    friend bool operator==(const TextPoint&, const TextPoint&) = default;
+};
+
+class EditorControl : public QsciScintilla {
+    Q_OBJECT
+
+  public:
+    explicit EditorControl(QWidget* parent = nullptr);
+
+    // Replaces the whole text, clears undo and redo, puts the caret on line 1 column 1 and the
+    // view at the top. The modified flag is left as it is.
+    void replaceText(const std::string& utf8Lf);
+    std::string utf8Text() const;
+    // Empties the text and its undo and redo history; the modified flag is left as it is.
+    void clearAll();
+    // Appends one line; the first line appended to an empty text becomes line 1. Not undoable,
+    // and the modified flag is left as it is.
+    void appendLine(const QString& line);
+    // The number of lines of the text: 0 for an empty text.
+    int textLineCount() const;
+
+    // Set by every edit of the user (typing, paste, cut, delete, undo, redo, drag and drop),
+    // never by the bulk operations above; cleared only through setModifiedFlag. Trailing blanks
+    // of a line the user edited go when the caret leaves it; that belongs to the user's edit
+    // and sets nothing of its own.
+    bool modifiedFlag() const { return modified_; }
+    void setModifiedFlag(bool modified) { modified_ = modified; }
+
+    int caretLine() const;
+    int caretColumn() const;
+    TextPoint caret() const { return {caretLine(), caretColumn()}; }
+    // Moves the caret (dropping any selection) and scrolls it into view. Lines beyond the text
+    // stop at the last line; columns beyond the end of a line are virtual space.
+    void setCaret(TextPoint point);
+    bool hasSelection() const;
+    // The selection's earlier and later end; both are the caret without a selection.
+    TextPoint selectionBegin() const;
+    TextPoint selectionEnd() const;
+    // The selected text; unlike QsciScintilla::selectedText() also right after setSelection.
+    QString selectionText() const;
+    // Selects from anchor to caret; the caret ends at `caret`.
+    void setSelection(TextPoint anchor, TextPoint caret);
+    // The run of word characters (A-Z, a-z, 0-9, "_") around the character right of `point`;
+    // empty when that character is no word character.
+    QString wordAt(TextPoint point) const;
+
+    // The font of the text in every highlighter style (bold styles stay bold).
+    void setEditorFont(const QFont& font);
+    QFont editorFont() const { return font_; }
+    // Colours the text with `highlighter` (kept by the caller) instead of the TeX highlighter;
+    // nullptr goes back to the TeX highlighter.
+    void setHighlighter(QsciLexer* highlighter);
+
+  signals:
+    // One signal for each insertion or deletion the user makes.
+    void userEdited();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+  private:
+    class BulkChange;
+    // A place in Scintilla's terms: a byte position and the virtual space beyond it.
+    struct Place {
+        long position = 0;
+        long virtualSpace = 0;
+
+        friend auto operator<=>(const Place&, const Place&) = default;
+    };
+
+    void configureEditing();
+    void configureView();
+    void applyFont();
+    void updateGutterWidth();
+
+    void onModified(int position, int type, int linesAdded);
+    void onUpdateUi();
+    void userEdit();
+    void trimLeftLines();
+    void trimTrailingBlanks(int line);
+
+    Place place(TextPoint point) const;
+    TextPoint point(Place place) const;
+    Place caretPlace() const;
+    Place anchorPlace() const;
+
+    bool handleEditingKey(const QKeyEvent& event);
+    void enhancedEnd(bool extendSelection);
+    void smartTab();
+    bool smartTabDelete();
+    void shiftSelectedLines(int direction);
+    int smartTabColumn(int line, int caretColumn) const;
+    int previousIndentColumn(int line, int caretColumn) const;
+
+    TeXHighlighter* tex_;
+    QFont font_;
+    bool modified_ = false;
+    bool emptyLine_ = false;  // one empty line appended to an empty text
+    int machineDepth_ = 0;    // inside the control's own changes (input-method preedit, trimming)
+    int gutterDigits_ = 0;
+    bool trimQueued_ = false;
+    EditedLines editedLines_;
+};
+
+}  // namespace zv
