@@ -1,6 +1,7 @@
 // The pseudo-terminal of a tool shown in the console pane: what the tool writes is handed to the
-// Console, what the user types there is written to the tool. The relay is pumped by whoever
-// waits for the tool (on the window's thread, so the Console is never called from elsewhere).
+// Console, what the user types there is written to the tool. The relay is pumped on the window's
+// thread (so the Console is never called from elsewhere): inside the wait for a waited tool, by
+// the window's timer for one that nobody waits for.
 #pragma once
 
 #include <cstddef>
