@@ -1,0 +1,76 @@
+// The fontconfig correction window: the configuration file in an XML editor, saved back in the
+// encoding it was read in (a code-page save would corrupt the non-ASCII text of a UTF-8 file).
+#include <QString>
+
+#include "app/editor/EditorControl.h"
+#include "app/window/Editor_U.h"
+
+namespace zv {
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+std::string utf16Bytes(const std::string& utf8, bool bigEndian) {
+    const QString text = QString::fromStdString(utf8);
+    std::string bytes(bigEndian ? kUtf16BeMark : kUtf16LeMark);
+    bytes.reserve(bytes.size() + 2 * static_cast<std::size_t>(text.size()));
+    for (const QChar unit : text) {
+        const auto high = static_cast<char>(unit.unicode() >> 8);
+        const auto low = static_cast<char>(unit.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void TEditor_F::loadConfiguration(const std::string& path, int line) {
+    const std::string bytes = platform().files.readFile(path);
+    if (bytes.starts_with(kUtf16LeMark)) {
+        configEncoding_ = ConfigEncoding::Utf16Le;
+    } else if (bytes.starts_with(kUtf16BeMark)) {
+        configEncoding_ = ConfigEncoding::Utf16Be;
+    } else if (bytes.starts_with(kUtf8Mark)) {
+        configEncoding_ = ConfigEncoding::Utf8Mark;
+    } else if (IsUtf8File(bytes)) {
+        configEncoding_ = ConfigEncoding::Utf8;
+    } else {
+        configEncoding_ = ConfigEncoding::CodePage;
+    }
+    showText(configEncoding_ == ConfigEncoding::Utf8 ? LoadUtf8(bytes, path)
+                                                     : LoadByMark(bytes, path));
+    SynEditFile->setHighlighter(SynXMLSyn1);
+    SynEditFile->setCaret({line, 1});
+    const long shown = SynEditFile->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
+    const long row = SynEditFile->SendScintilla(QsciScintilla::SCI_VISIBLEFROMDOCLINE, line - 1);
+    SynEditFile->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE,
+                               std::max(0L, row - shown / 2));
+}
+
+void TEditor_F::saveConfiguration() {
+    const DocumentText text{SynEditFile->utf8Text(), lineBreak_};
+    std::string bytes;
+    switch (configEncoding_) {
+        case ConfigEncoding::Utf8Mark:
+            bytes = SaveUtf8(text);
+            break;
+        case ConfigEncoding::Utf8:
+            bytes = SaveUtf8(text).substr(kUtf8Mark.size());
+            break;
+        case ConfigEncoding::Utf16Le:
+        case ConfigEncoding::Utf16Be:
+            bytes = utf16Bytes(SaveUtf8(text).substr(kUtf8Mark.size()),
+                               configEncoding_ == ConfigEncoding::Utf16Be);
+            break;
+        case ConfigEncoding::CodePage:
+            bytes = SaveAnsi(text);
+            break;
+    }
+    platform().files.writeFile(SaveDialog1.fileName.toStdString(), bytes);
+}
+
+}  // namespace zv

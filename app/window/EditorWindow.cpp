@@ -1,0 +1,150 @@
+// The window's components, its life and the one place where failures of its commands end.
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/console/ConsolePane.h"
+#include "app/editor/EditorControl.h"
+#include "app/editor/XmlHighlighter.h"
+#include "app/window/Editor_U.h"
+#include "app/window/MenuTable.h"
+
+namespace zv {
+
+namespace {
+
+constexpr int kTimerInterval = 1000;
+constexpr int kRelayInterval = 50;
+constexpr std::array kPanelWidths{350, 100, 50};
+
+// A status-bar panel of a designed width that still gives way in a narrow window.
+class StatusPanel : public QLabel {
+  public:
+    StatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
+    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  private:
+    int width_;
+};
+
+}  // namespace
+
+TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context), role_(role) {
+    setWindowTitle(kViewerCaption);
+    setFont(QFont("굴림", 8));
+    createComponents();
+    invoke(&TEditor_F::FormCreate, this);
+}
+
+// The console pane belongs to the context; the dock only shows it.
+TEditor_F::~TEditor_F() {
+    if (role_ == WindowRole::Main && context_.console.parent() != nullptr) {
+        context_.console.hide();
+        context_.console.setParent(nullptr);
+    }
+}
+
+void TEditor_F::createComponents() {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("MainMenu1");
+    setMenuBar(bar);
+    buildMenus(*bar, *this);
+
+    PageControl_Editor = new QTabWidget(this);
+    PageControl_Editor->setObjectName("PageControl_Editor");
+    tbshFile1 = new QWidget(PageControl_Editor);
+    tbshFile1->setObjectName("tbshFile1");
+    SynEditFile = new EditorControl(tbshFile1);
+    SynEditFile->setObjectName("SynEditFile");
+    auto* layout = new QVBoxLayout(tbshFile1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SynEditFile);
+    PageControl_Editor->addTab(tbshFile1, "FileName");
+    setCentralWidget(PageControl_Editor);
+
+    SynXMLSyn1 = new XmlHighlighter(this);
+    connect(SynEditFile, &EditorControl::userEdited, this, [this] { unwrittenEdits_ = true; });
+
+    createStatusBar();
+    if (role_ == WindowRole::Main) {
+        createConsoleDock();
+    }
+    TimerMain = new QTimer(this);
+    TimerMain->setObjectName("TimerMain");
+    TimerMain->setInterval(kTimerInterval);
+    connect(TimerMain, &QTimer::timeout, this,
+            [this] { invoke(&TEditor_F::TimerMainTimer, TimerMain); });
+    TimerMain->start();
+
+    OpenDialog1 = {"작업할 화일을 선택하세요.", documentFilters(), "tex", {}};
+    SaveDialog1 = {
+        "저장하실 화일을 선택하시거나, 이름을 입력하세요.", documentFilters(), "tex", {}};
+}
+
+void TEditor_F::createStatusBar() {
+    StatusBarMain = new QStatusBar(this);
+    StatusBarMain->setObjectName("StatusBarMain");
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i] = new StatusPanel(kPanelWidths[i], StatusBarMain);
+        StatusBarMain->addWidget(panels_[i], i + 1 == panels_.size() ? 1 : 0);
+    }
+    setStatusBar(StatusBarMain);
+}
+
+// The console pane: what shown tools print, what the user answers them, and the command log.
+void TEditor_F::createConsoleDock() {
+    auto* dock = new QDockWidget("Console", this);
+    dock->setObjectName("ConsoleDock");
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setWidget(&context_.console);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    if (context_.relayConsoles) {
+        auto* relay = new QTimer(this);
+        relay->setInterval(kRelayInterval);
+        connect(relay, &QTimer::timeout, this, [this] { context_.relayConsoles(); });
+        relay->start();
+    }
+}
+
+void TEditor_F::placeOnScreen() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(0, 0);
+    resize(screen.width(), screen.height() - 50);
+}
+
+void TEditor_F::invoke(Handler handler, QObject* sender) {
+    try {
+        (this->*handler)(sender);
+    } catch (const std::exception& failure) {
+        showError(failure.what());
+    }
+}
+
+void TEditor_F::showError(const std::string& text) {
+    context_.dialogs.message(this, {BoxKind::Plain, BoxType::Error, BoxButtons::Ok, text, {}});
+}
+
+void TEditor_F::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        invoke(&TEditor_F::FormActivate, this);
+    }
+}
+
+void TEditor_F::closeEvent(QCloseEvent* event) {
+    if (role_ == WindowRole::Main && !mayDiscardText()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace zv

@@ -1,0 +1,157 @@
+// The editor window `TEditor_F`: one TeX source in an editor control, the menus, the status bar,
+// and the dispatch of the build commands to the session object. Its handlers keep the names of
+// the window's components and serve several menu items by looking at the item chosen (the
+// sender). They are defined by concern: start-up and status bar (StartupAndStatus.cpp), file
+// commands (FileCommands.cpp), build commands (BuildCommands.cpp), the small edit commands
+// (EditCommands.cpp).
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/codec/DocumentCodec.h"
+#include "app/dialogs/Dialogs.h"
+#include "session/TTeX_U.h"
+
+class QLabel;
+class QTabWidget;
+class QTimer;
+class QsciLexer;
+
+namespace zv {
+
+class ConsolePane;
+class EditorControl;
+
+// What every window of the program shares: the platform, the dialogs, the console pane and the
+// one session object of the run.
+class TEditor_F;
+
+struct EditorContext {
+    EditorContext(Platform platform, Dialogs& dialogs, ConsolePane& console,
+                  QStringList arguments = {})
+        : platform(platform), dialogs(dialogs), console(console), arguments(std::move(arguments)) {}
+
+    Platform platform;  // a bundle of references, kept by value
+    Dialogs& dialogs;
+    ConsolePane& console;
+    QStringList arguments;                // the command line after the program's name
+    std::unique_ptr<TTeX> TheTeX;         // created by the first window, kept for the whole run
+    std::function<void()> relayConsoles;  // pumps the consoles of tools nobody waits for
+    int runningCommands = 0;              // build commands still waiting for a tool, in any window
+    // A document opened or saved while a build command ran, and the window whose page caption
+    // follows it (the one that saved it; none after an open).
+    struct PendingDocument {
+        std::string name;
+        TEditor_F* captionOf = nullptr;
+    };
+    std::optional<PendingDocument> pendingDocument;
+};
+
+// The main window, or the second window of the class in which the user corrects the fontconfig
+// configuration while the session waits for a message box.
+enum class WindowRole { Main, ConfigEditor };
+
+class TEditor_F : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    using Handler = void (TEditor_F::*)(QObject* sender);
+
+    TEditor_F(EditorContext& context, WindowRole role = WindowRole::Main);
+    ~TEditor_F() override;
+
+    // Components, named as on the form.
+    QTabWidget* PageControl_Editor = nullptr;
+    QWidget* tbshFile1 = nullptr;
+    EditorControl* SynEditFile = nullptr;
+    QStatusBar* StatusBarMain = nullptr;
+    QsciLexer* SynXMLSyn1 = nullptr;  // the TeX highlighter belongs to the editor control
+    QTimer* TimerMain = nullptr;
+    FileDialogSetup OpenDialog1;
+    FileDialogSetup SaveDialog1;
+
+    // Start-up and status bar.
+    void FormCreate(QObject* sender);
+    void FormActivate(QObject* sender);
+    void TimerMainTimer(QObject* sender);
+    // Build commands (F5 to F8).
+    void MenuZadiredeDoClick(QObject* sender);
+    // Edit commands, About and Exit.
+    void menuCopyClick(QObject* sender);
+    void Paste1Click(QObject* sender);
+    void undo1Click(QObject* sender);
+    void menuAboutClick(QObject* sender);
+    void MenuExitClick(QObject* sender);
+    // File commands.
+    void OpenFileClick(QObject* sender);
+    void SaveasClick(QObject* sender);
+    void menuNewClick(QObject* sender);
+    void menuXoblivoirClick(QObject* sender);
+
+    // Top left corner, the screen's width, the screen's height less 50 pixels.
+    void placeOnScreen();
+
+    // Runs a handler as the message loop would: a failure it does not catch itself reaches the
+    // default error box and ends the command.
+    void invoke(Handler handler, QObject* sender);
+
+    // The status bar's three panels.
+    QString panelText(int index) const;
+    // Edits that were never written to any file; they are asked about before they are thrown away.
+    bool hasUnwrittenEdits() const { return unwrittenEdits_; }
+    LineBreakStyle lineBreak() const { return lineBreak_; }
+    EditorContext& context() { return context_; }
+
+    // The fontconfig correction window: loads the file by its byte-order mark (by its content
+    // when it has none), shows it with the caret on `line`, and saves it back in the same
+    // encoding.
+    void loadConfiguration(const std::string& path, int line);
+    void saveConfiguration();
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createComponents();
+    void createStatusBar();
+    void createConsoleDock();
+    void applyEditorFontFromSettings();
+    void startupDocument();
+
+    void loadDocument(const std::string& path, bool byMark);
+    void showText(DocumentText text);
+    bool mayDiscardText();
+    void showError(const std::string& text);
+    void setSessionDocument(const std::string& name, bool fromSave);
+    void refuseWhileRunning();
+
+    TTeX& session() { return *context_.TheTeX; }
+    Platform platform() const { return context_.platform; }
+
+    void runCommand(const std::function<void()>& command);
+    void applyPendingDocument();
+
+    EditorContext& context_;
+    WindowRole role_;
+    std::array<QLabel*, 3> panels_{};
+    LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
+    bool unwrittenEdits_ = false;
+    enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
+    ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
+};
+
+// The five entries of the open and save dialogs' filter.
+std::vector<FileFilter> documentFilters();
+
+// Captions and texts of the window.
+inline constexpr const char* kEditorCaption = "ZuveVaraderi for Brisola";
+inline constexpr const char* kViewerCaption = "Text viewer for Zadirede";
+
+}  // namespace zv
