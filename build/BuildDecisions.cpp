@@ -44,13 +44,13 @@ bool TTeX::LogFormatIsPdf() {
 bool TTeX::MetaPostUsesLatex() {
     std::vector<std::string> lines;
     try {
-        lines = textLines(platform_.files.readFile(FileName));
+        lines = textLines(platform_.files.readFile(FileName), kMetaPostLinesScanned);
     } catch (const std::exception&) {
         return false;
     }
     std::optional<std::size_t> verbatim;
     std::optional<std::size_t> documentClass;
-    for (std::size_t i = 0; i < lines.size() && i < kMetaPostLinesScanned; ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lowerAscii(lines[i]);
         if (line.find("verbatimtex") != std::string::npos) {
             verbatim = i;

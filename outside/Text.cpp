@@ -71,10 +71,10 @@ std::string removeAll(std::string_view s, char c) {
     return out;
 }
 
-std::vector<std::string> textLines(std::string_view bytes) {
+std::vector<std::string> textLines(std::string_view bytes, std::size_t most) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
-    while (pos < bytes.size()) {
+    while (pos < bytes.size() && lines.size() < most) {
         std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
         lines.emplace_back(bytes.substr(pos, end - pos));
         pos = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);

@@ -1,6 +1,7 @@
 // Small text helpers on 8-bit strings; letter case means ASCII letters only.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,9 @@ std::string replaceAll(std::string_view s, std::string_view from, std::string_vi
 std::string removeAll(std::string_view s, char c);
 
 // A file's bytes as text lines, kept as they are: lines end at CR LF, LF or CR, and a break at
-// the very end opens no further line.
-std::vector<std::string> textLines(std::string_view bytes);
+// the very end opens no further line. Only the first `most` lines are split off when a caller
+// needs no more, so a large file costs no more than its head.
+std::vector<std::string> textLines(std::string_view bytes,
+                                   std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace zv

@@ -88,10 +88,8 @@ std::string TTeX::GuessMainProject(const std::string& name) {
     std::string result = name;
     try {
         files.setCurrentDirectory(directoryPart(Style(), name));
-        std::string bytes = files.readFile(name);
-        std::vector<std::string> lines = textLines(bytes);
-        lines.resize(std::min<std::size_t>(lines.size(), 2));  // only the first two count
-        for (std::string_view line : lines) {
+        // Only the first two lines count.
+        for (std::string_view line : textLines(files.readFile(name), 2)) {
             if (namesMainProject(line)) {
                 result = Absolute(trimmed(line.substr(line.find('=') + 1)));
             }

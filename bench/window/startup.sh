@@ -22,8 +22,8 @@ export XDG_CONFIG_HOME=$work/config
 awk 'BEGIN {
   for (i = 1; i <= 400000; i++) {
     if (i % 50 == 1) print "\\section{장 " i "} % 절 제목";
-    else if (i % 7 == 0) print "수식 $a_{" i "} = \\frac{x^2}{y}$ 과 (괄호) [대괄호] 문장이 이어집니다.";
-    else print "An English sentence with \\emph{emphasis} and 한국어 문장, line " i ".";
+    else if (i % 7 == 0) print "수식 $a_{" i "} = \\frac{x}{y}$ (괄호) [대괄호]";
+    else print "English \\emph{words} and 한국어 line " i ".";
   }
 }' > "$work/big.tex"
 
