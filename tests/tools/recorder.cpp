@@ -1,0 +1,65 @@
+// Stands in for the programs the stand-ins start (xdg-open, latexmk). Appends one record of how
+// it was started to the file named by ZV_RECORD_LOG, a line each:
+//   name=<file name of argv[0]>  holder=<id>  cwd=<directory>  path=<PATH>  arg=<each argument>
+// then prints "<name> ran" on its standard output. While the file named by ZV_RECORD_HOLD
+// exists, the holder keeps running (at most a minute): the recorder itself, or with
+// ZV_RECORD_HOLD_IN_CHILD set a child of it while it ends at once, as a launcher does that
+// starts the viewer and leaves. It ends with the status in ZV_RECORD_STATUS (0 when unset).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : value;
+}
+
+// The whole record in one write, so records of recorders running at once do not interleave.
+void append(const std::string& record) {
+    const int fd = open(variable("ZV_RECORD_LOG").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (fd >= 0) {
+        (void)!write(fd, record.data(), record.size());
+        close(fd);
+    }
+}
+
+void hold() {
+    const std::string file = variable("ZV_RECORD_HOLD");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!file.empty() && std::filesystem::exists(file) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string name = std::filesystem::path(argv[0]).filename().string();
+    const bool inChild = !variable("ZV_RECORD_HOLD_IN_CHILD").empty();
+    const pid_t holder = inChild ? fork() : getpid();
+    if (holder == 0) {
+        hold();
+        _exit(0);
+    }
+    std::string record = "name=" + name + "\nholder=" + std::to_string(holder);
+    record += "\ncwd=" + std::filesystem::current_path().string() + "\npath=" + variable("PATH");
+    for (int i = 1; i < argc; ++i) {
+        record += std::string("\narg=") + argv[i];
+    }
+    append(record + "\n");
+    std::printf("%s ran\n", name.c_str());
+    std::fflush(stdout);
+    if (!inChild) {
+        hold();
+    }
+    return std::atoi(variable("ZV_RECORD_STATUS").c_str());
+}
