@@ -24,6 +24,13 @@ struct DirEntry {
     bool isDirectory = false;
 };
 
+// A whole file held in memory, read-only, for as long as the object lives.
+class FileContents {
+  public:
+    virtual ~FileContents() = default;
+    virtual std::string_view bytes() const = 0;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -36,6 +43,9 @@ class FileSystem {
 
     // The whole file; throws Failure naming the path when it cannot be read.
     virtual std::string readFile(const std::string& path) const = 0;
+    // The same, for a caller that only looks at the bytes: a backend may hold a large file where
+    // it costs less than a string would.
+    virtual std::unique_ptr<const FileContents> readContents(const std::string& path) const;
 
     // Replaces the file atomically (a temporary file beside it, then renamed over it, keeping the
     // target's permissions). Throws Failure naming the path; the old file is then untouched.

@@ -89,7 +89,7 @@ std::string TTeX::GuessMainProject(const std::string& name) {
     try {
         files.setCurrentDirectory(directoryPart(Style(), name));
         // Only the first two lines count.
-        for (std::string_view line : textLines(files.readFile(name), 2)) {
+        for (std::string_view line : textLines(files.readContents(name)->bytes(), 2)) {
             if (namesMainProject(line)) {
                 result = Absolute(trimmed(line.substr(line.find('=') + 1)));
             }

@@ -35,8 +35,8 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 
 // A file that cannot be read, or that is not well-formed UTF-8, fails before the editor changes.
 void TEditor_F::loadDocument(const std::string& path, bool byMark) {
-    const std::string bytes = platform().files.readFile(path);
-    showText(byMark ? LoadByMark(bytes, path) : LoadUtf8(bytes, path));
+    const auto contents = platform().files.readContents(path);
+    showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
 }
 
 void TEditor_F::showText(DocumentText text) {

@@ -1,6 +1,7 @@
 #include "outside/posix/PosixFileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "outside/Failure.h"
 #include "outside/Text.h"
+#include "outside/posix/PosixFileContents.h"
 #include "outside/posix/PosixFileSystemAtomicWrite.h"
 #include "outside/posix/PosixFileSystemDosTime.h"
 #include "outside/posix/PosixFileSystemWildcard.h"
@@ -38,20 +40,34 @@ bool isDirectoryEntry(DIR* dir, const dirent& entry) {
     return fstatat(dirfd(dir), entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The whole file in one buffer of the size the file has: a large document is read without
+// growing and copying its buffer on the way.
 std::string readAll(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rbe"), std::fclose);
-    if (!file) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw Failure("Cannot open file \"" + path + "\". " + std::strerror(errno));
     }
-    std::string bytes;
-    char buffer[65536];
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd,
+                                                                  [](const int* f) { close(*f); });
+    struct stat info {};
+    const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // One byte more than the size, so that the end of the file is seen without growing.
+    std::string bytes(sized ? static_cast<std::size_t>(info.st_size) + 1 : 65536, '\0');
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
+    for (;;) {
+        if (got == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0 && errno != EINTR) {
+            throw Failure("Cannot read file \"" + path + "\". " + std::strerror(errno));
+        }
+        got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    if (std::ferror(file.get())) {
-        throw Failure("Cannot read file \"" + path + "\". " + std::strerror(errno));
-    }
+    bytes.resize(got);
     return bytes;
 }
 
@@ -66,6 +82,11 @@ bool PosixFileSystem::fileExists(const std::string& path) const {
 
 std::string PosixFileSystem::readFile(const std::string& path) const {
     return readAll(path);
+}
+
+std::unique_ptr<const FileContents> PosixFileSystem::readContents(const std::string& path) const {
+    auto mapped = posix::readMapped(path);
+    return mapped ? std::move(mapped) : FileSystem::readContents(path);
 }
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {

@@ -86,6 +86,19 @@ TEST_F(FileSystemTest, ReadFileReturnsEveryByteOrNamesThePath) {
     }
 }
 
+// The contents read whole: mapped for a regular file, streamed for an empty one or a file of
+// the kernel whose size says nothing; the same bytes either way.
+TEST_F(FileSystemTest, ReadContentsHoldsEveryByteOfAnyFile) {
+    const std::string large(3 * 1024 * 1024 + 17, 'x');
+    for (const std::string& bytes :
+         {std::string("a\0b\r\n\xEF\xBB\xBF", 8), std::string(), large}) {
+        const std::string path = dir.put("data.bin", bytes);
+        EXPECT_EQ(files.readContents(path)->bytes(), bytes) << bytes.size();
+    }
+    EXPECT_EQ(files.readContents("/proc/self/comm")->bytes(), files.readFile("/proc/self/comm"));
+    EXPECT_THROW(files.readContents(dir / "missing.tex"), Failure);
+}
+
 TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {
     std::string target = dir.put("Zadirede.ini", "old contents that are longer");
     chmod(target.c_str(), 0604);
