@@ -71,6 +71,10 @@ class FileSystem {
 
     // Environment variable, its name compared without regard to case; nullopt when unset.
     virtual std::optional<std::string> environment(const std::string& name) const = 0;
+
+    // The home folder of the user running the program, from the account records rather than
+    // the environment; empty where the platform keeps none.
+    virtual std::string accountHome() const { return {}; }
 };
 
 // A started process that is waited for.

@@ -12,6 +12,13 @@ constexpr const char* kSettingsName = "Zadirede.ini";
 
 }  // namespace
 
+// HOME, or the account's home folder when the environment names none.
+std::string TTeX::HomeDirectory() const {
+    const FileSystem& files = platform_.files;
+    auto home = files.environment("HOME");
+    return home && !home->empty() ? *home : files.accountHome();
+}
+
 // The user's configuration folder for this program, or empty when the environment names none.
 std::string TTeX::UserSettingsDirectory() const {
     const FileSystem& files = platform_.files;
@@ -20,8 +27,8 @@ std::string TTeX::UserSettingsDirectory() const {
         base = files.environment("APPDATA").value_or("");
     } else if (auto config = files.environment("XDG_CONFIG_HOME"); config && !config->empty()) {
         base = *config;
-    } else if (auto home = files.environment("HOME"); home && !home->empty()) {
-        base = joinPath(Style(), *home, ".config");
+    } else if (std::string home = HomeDirectory(); !home.empty()) {
+        base = joinPath(Style(), home, ".config");
     }
     return base.empty() ? std::string() : joinPath(Style(), base, "zuvevaraderi");
 }
@@ -41,14 +48,16 @@ std::string TTeX::SettingsFileName() const {
         return candidate;
     }
     std::string veltBin = files.environment("velt_bin").value_or("");
-    if (veltBin.empty()) {
-        // The root of the file system is no place for a user's settings.
-        std::string userDir = UserSettingsDirectory();
-        if (!userDir.empty()) {
-            return joinPath(Style(), userDir, kSettingsName);
-        }
+    if (!veltBin.empty()) {
+        return Absolute(veltBin) + separator(Style()) + kSettingsName;
     }
-    return Absolute(veltBin) + separator(Style()) + kSettingsName;
+    // The root of the file system is no place for a user's settings.
+    std::string userDir = UserSettingsDirectory();
+    if (!userDir.empty()) {
+        return joinPath(Style(), userDir, kSettingsName);
+    }
+    // Never against the current directory, which follows the document from folder to folder.
+    return Absolute(separator(Style()) + std::string(kSettingsName));
 }
 
 void TTeX::ReadTeXSystem(TTeXSystem& record) {

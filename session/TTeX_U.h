@@ -105,6 +105,7 @@ class TTeX {
     std::string InputFileToTest(const std::string& extension) const;
     bool FitsOnCommandLines(const std::string& path);
     void ReadFontConfig(TTeXSystem& record);
+    std::string HomeDirectory() const;
     std::string UserSettingsDirectory() const;
     // A file in the distribution's program directory (VELT_BIN), as a full path.
     std::string DistributionFile(const std::string& name) const;

@@ -34,6 +34,8 @@ class PosixFileSystem : public FileSystem {
     // An exact match of the name first, then the first variable whose name differs only in
     // ASCII letter case.
     std::optional<std::string> environment(const std::string& name) const override;
+    // The password database's home folder of the real user.
+    std::string accountHome() const override;
 
   private:
     std::string programPath_;

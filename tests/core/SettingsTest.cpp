@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -101,11 +103,9 @@ TEST_F(Settings, FileIsFoundBesideTheProgramFirst) {
     EXPECT_EQ(fixture.tex->SettingsFileName(), "C:\\tools\\zadirede\\Editor.ini");
 }
 
-TEST_F(Settings, WithoutVeltBinTheUsersConfigurationFolderIsUsed) {
+TEST_F(Settings, TheUsersConfigurationFolderIsCreatedAtTheFirstRead) {
     fake.env.erase("VELT_BIN");
     fake.env["APPDATA"] = "C:\\Users\\u\\AppData\\Roaming";
-    EXPECT_EQ(fixture.tex->SettingsFileName(),
-              "C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini");
     read();
     EXPECT_TRUE(fake.hasFile("C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini"));
 }
@@ -152,17 +152,6 @@ class SettingsPosix : public testing::Test {
     FakePlatform& fake = fixture.fake;
 };
 
-TEST_F(SettingsPosix, UnsetVeltBinUsesTheXdgConfigurationFolder) {
-    fake.env["HOME"] = "/home/u";
-    fixture.start();
-    EXPECT_EQ(fixture.tex->SettingsFileName(), "/home/u/.config/zuvevaraderi/Zadirede.ini");
-    fake.env["XDG_CONFIG_HOME"] = "/cfg";
-    fake.env["VELT_BIN"] = "";
-    EXPECT_EQ(fixture.tex->SettingsFileName(), "/cfg/zuvevaraderi/Zadirede.ini");
-    fake.env["VELT_BIN"] = "/usr/local/velt/bin/";
-    EXPECT_EQ(fixture.tex->SettingsFileName(), "/usr/local/velt/bin/Zadirede.ini");
-}
-
 TEST_F(SettingsPosix, FirstReadCreatesTheConfigurationFolder) {
     fake.env["XDG_CONFIG_HOME"] = "/cfg";
     fixture.start();
@@ -171,6 +160,56 @@ TEST_F(SettingsPosix, FirstReadCreatesTheConfigurationFolder) {
     EXPECT_EQ(fake.contents("/cfg/zuvevaraderi/Zadirede.ini"),
               "[TeXSystem]\nuserDefinedPDFViewer=\nPDFCloseWhenMakePDF=1\n");
 }
+
+// Where the settings file lies when none exists beside the program.
+struct LocationCase {
+    PathStyle style;
+    std::map<std::string, std::string> env;
+    std::string accountHome;
+    std::string expected;
+};
+
+class SettingsLocation : public testing::TestWithParam<LocationCase> {};
+
+TEST_P(SettingsLocation, FollowsVeltBinThenTheUsersFolders) {
+    const LocationCase& c = GetParam();
+    SessionFixture fixture{c.style};
+    FakePlatform& fake = fixture.fake;
+    bool windows = c.style == PathStyle::Windows;
+    fake.programPath_ = windows ? "C:\\Velt\\bin\\ZuveVaraderi.exe" : "/opt/tex/bin/zuvevaraderi";
+    fake.env = c.env;
+    fake.home = c.accountHome;
+    std::string documents = windows ? "C:\\w\\docs" : "/w/docs";
+    fake.addDirectory(documents);
+    fake.setCurrentDirectory(documents);
+    fixture.start();
+    EXPECT_EQ(fixture.tex->SettingsFileName(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsLocation,
+    testing::Values(
+        LocationCase{PathStyle::Windows, {{"VELT_BIN", "C:\\velt"}}, "", kVeltIni},
+        LocationCase{PathStyle::Windows,
+                     {{"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}},
+                     "",
+                     "C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini"},
+        LocationCase{PathStyle::Windows, {}, "", "C:\\Zadirede.ini"},
+        LocationCase{PathStyle::Posix,
+                     {{"HOME", "/home/u"}},
+                     "/home/pw",
+                     "/home/u/.config/zuvevaraderi/Zadirede.ini"},
+        LocationCase{PathStyle::Posix,
+                     {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"VELT_BIN", ""}},
+                     "",
+                     "/cfg/zuvevaraderi/Zadirede.ini"},
+        LocationCase{PathStyle::Posix,
+                     {{"HOME", "/home/u"}, {"VELT_BIN", "/usr/local/velt/bin/"}},
+                     "",
+                     "/usr/local/velt/bin/Zadirede.ini"},
+        LocationCase{
+            PathStyle::Posix, {}, "/home/pw", "/home/pw/.config/zuvevaraderi/Zadirede.ini"},
+        LocationCase{PathStyle::Posix, {{"HOME", ""}}, "", "/Zadirede.ini"}));
 
 }  // namespace
 }  // namespace zv::test

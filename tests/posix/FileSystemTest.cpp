@@ -328,5 +328,12 @@ TEST(EnvironmentTest, NamesAreComparedWithoutCase) {
     EXPECT_EQ(files.environment(""), std::nullopt);
 }
 
+TEST(EnvironmentTest, AccountHomeComesFromTheAccountNotFromHome) {
+    EnvironmentGuard unset("HOME", std::nullopt);
+    std::string home = PosixFileSystem().accountHome();
+    EXPECT_TRUE(home.starts_with('/')) << home;
+    EXPECT_TRUE(std::filesystem::is_directory(home)) << home;
+}
+
 }  // namespace
 }  // namespace zv

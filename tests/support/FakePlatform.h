@@ -64,6 +64,7 @@ class FakePlatform : public FileSystem,
     bool createDirectories(const std::string& path) override;
     std::string programPath() const override { return programPath_; }
     std::optional<std::string> environment(const std::string& name) const override;
+    std::string accountHome() const override { return home; }
 
     // --- Processes ------------------------------------------------------------------------
     void shellOpen(const std::string& file, const std::string& parameters,
@@ -115,6 +116,7 @@ class FakePlatform : public FileSystem,
     LocalTime time{12, 34};
     std::string programPath_;
     std::map<std::string, std::string> env;
+    std::string home;               // the account's home folder
     std::deque<BoxAnswer> answers;  // next answers; when empty: Ok, or No for Yes/No boxes
     // How many waitFor calls a waited process needs before it ends (0: ends at once).
     int waitsUntilExit = 0;
