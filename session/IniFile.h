@@ -18,6 +18,7 @@ class IniFile {
   public:
     IniFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
 
+    const std::string& path() const { return path_; }
     bool valueExists(const std::string& section, const std::string& key) const;
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& fallback) const;

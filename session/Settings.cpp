@@ -1,4 +1,5 @@
 // The settings file and the TeX system record.
+#include "outside/Failure.h"
 #include "outside/Text.h"
 #include "session/IniFile.h"
 #include "session/TTeX_U.h"
@@ -80,18 +81,31 @@ void TTeX::ReadTeXSystem(TTeXSystem& record) {
     if (!ini.readString(kTeXSystem, "UpdateURL", "").empty()) {
         record.UpdateURL = ini.readString("zorbupdate", "UpdateURL", "");
     }
-    if (!ini.valueExists(kTeXSystem, "userDefinedPDFViewer")) {
-        ini.writeString(kTeXSystem, "userDefinedPDFViewer", "");
-    }
+    WriteMissingKey(ini, "userDefinedPDFViewer", "");
     record.PdfViewer = ini.readString(kTeXSystem, "userDefinedPDFViewer", "");
-    if (!ini.valueExists(kTeXSystem, "PDFCloseWhenMakePDF")) {
-        ini.writeBool(kTeXSystem, "PDFCloseWhenMakePDF", true);
-    }
+    WriteMissingKey(ini, "PDFCloseWhenMakePDF", "1");
     record.ClosePdfOnBuild = ini.readBool(kTeXSystem, "PDFCloseWhenMakePDF", true);
 
     ReadFontConfig(record);
     record.SystemName = "Zorb2008";
     record.SystemTitle = "Velt Collection 2008";
+}
+
+// A missing key is written with its default. Where that fails the default still serves this
+// read and the command goes on; the failure is reported once per settings file.
+void TTeX::WriteMissingKey(IniFile& ini, const std::string& key, const std::string& value) {
+    if (ini.valueExists(kTeXSystem, key)) {
+        return;
+    }
+    try {
+        ini.writeString(kTeXSystem, key, value);
+    } catch (const Failure& failure) {
+        if (unwritableSettings_ != ini.path()) {
+            unwritableSettings_ = ini.path();
+            SendMessage_COPYDATA(0, kHostStatus,
+                                 std::string(failure.what()) + "; the settings' defaults are used");
+        }
+    }
 }
 
 void TTeX::ReadFontConfig(TTeXSystem& record) {

@@ -11,6 +11,8 @@
 
 namespace zv {
 
+class IniFile;
+
 // A snapshot of the settings, filled anew by ReadTeXSystem whenever a setting is needed.
 struct TTeXSystem {
     bool IsTeXLive = false;
@@ -105,6 +107,7 @@ class TTeX {
     std::string InputFileToTest(const std::string& extension) const;
     bool FitsOnCommandLines(const std::string& path);
     void ReadFontConfig(TTeXSystem& record);
+    void WriteMissingKey(IniFile& ini, const std::string& key, const std::string& value);
     std::string HomeDirectory() const;
     std::string UserSettingsDirectory() const;
     // A file in the distribution's program directory (VELT_BIN), as a full path.
@@ -125,6 +128,8 @@ class TTeX {
     PathStyle Style() const { return platform_.files.style(); }
 
     Platform platform_;
+    // The settings file whose missing keys could not be written, once that was reported.
+    std::string unwritableSettings_;
 };
 
 }  // namespace zv

@@ -9,8 +9,10 @@
 namespace zv::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 struct StyleNames {
@@ -217,11 +219,13 @@ TEST_F(BuildSequences, AnErrorInAStepEndsTheQuickViewWithBusyCleared) {
     EXPECT_FALSE(tex().Busy);
 }
 
-TEST_F(BuildSequences, ASettingsWriteFailureEndsTheQuickViewWithBusyCleared) {
+TEST_F(BuildSequences, AnUnwritableSettingsLocationDoesNotStopTheQuickView) {
     fake.addFile(names.texLiveIni, "[TeXSystem]\r\nuserDefinedPDFViewer=\r\n");
     fake.setUnwritable(directoryPart(fake.style(), names.texLiveIni));
-    EXPECT_THROW(tex().QuickView(4, 1, 0), Failure);
-    EXPECT_THAT(fake.launches, IsEmpty());
+    tex().QuickView(4, 1, 0);
+    EXPECT_THAT(commands(), ElementsAre("xelatex  -shell --shell-escape  -file-line-error a.tex",
+                                        "pdfopen --file C:\\w\\a.pdf"));
+    EXPECT_THAT(fixture.hostLines(), Contains(HasSubstr("the settings' defaults are used")));
     EXPECT_FALSE(tex().Busy);
 }
 

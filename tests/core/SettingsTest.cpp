@@ -110,17 +110,30 @@ TEST_F(Settings, TheUsersConfigurationFolderIsCreatedAtTheFirstRead) {
     EXPECT_TRUE(fake.hasFile("C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini"));
 }
 
-TEST_F(Settings, UnwritableLocationEndsWithTheWriteError) {
+TEST_F(Settings, UnwritableLocationUsesTheDefaultsAndSaysSoOnce) {
     fake.setUnwritable("C:\\velt");
-    TTeXSystem record;
-    try {
-        fixture.tex->ReadTeXSystem(record);
-        FAIL() << "reading should end with the write error";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "Unable to write to C:\\velt\\Zadirede.ini");
+    TTeXSystem first = read();
+    TTeXSystem second = read();
+    for (const TTeXSystem& record : {first, second}) {
+        EXPECT_EQ(record.PdfViewer, "");
+        EXPECT_TRUE(record.ClosePdfOnBuild);
+        EXPECT_EQ(record.SystemName, "Zorb2008");
     }
-    EXPECT_EQ(record.UpdateURL, kUpdateUrl);
-    EXPECT_EQ(record.SystemName, "");
+    EXPECT_FALSE(fake.hasFile(kVeltIni));
+    EXPECT_THAT(fixture.hostLines(),
+                ElementsAre("10 Unable to write to C:\\velt\\Zadirede.ini; the settings' "
+                            "defaults are used"));
+}
+
+TEST_F(Settings, UnreadableFileIsNeverOverwritten) {
+    fake.addFile(kVeltIni, "[TeXSystem]\r\nuserDefinedPDFViewer=C:\\pdf.exe\r\n");
+    fake.setUnreadable(kVeltIni);
+    TTeXSystem record = read();
+    EXPECT_TRUE(record.ClosePdfOnBuild);
+    EXPECT_EQ(record.SystemName, "Zorb2008");
+    for (const std::string& event : fake.events) {
+        EXPECT_FALSE(event.starts_with("write")) << event;
+    }
 }
 
 TEST_F(Settings, FontConfigPathIsAskedForOnceAndCheckedAfterwards) {
