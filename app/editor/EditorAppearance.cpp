@@ -31,6 +31,11 @@ void EditorControl::configureView() {
     setMarginWidth(kSymbolMargin, 0);
 }
 
+void EditorControl::setWrapMode(WrapMode mode) {
+    QsciScintilla::setWrapMode(mode);
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
 void EditorControl::setEditorFont(const QFont& font) {
     font_ = font;
     applyFont();
@@ -60,12 +65,15 @@ void EditorControl::setHighlighter(QsciLexer* highlighter) {
     updateGutterWidth();
 }
 
+bool EditorControl::gutterOutdated() const {
+    return decimalDigits(SendScintilla(SCI_GETLINECOUNT)) != gutterDigits_;
+}
+
 // The gutter is as wide as the number of the last line, and one digit more.
 void EditorControl::updateGutterWidth() {
-    const int digits = decimalDigits(SendScintilla(SCI_GETLINECOUNT));
-    if (digits != gutterDigits_) {
-        gutterDigits_ = digits;
-        setMarginWidth(kLineNumberMargin, QString(digits + 1, QLatin1Char('9')));
+    if (gutterOutdated()) {
+        gutterDigits_ = decimalDigits(SendScintilla(SCI_GETLINECOUNT));
+        setMarginWidth(kLineNumberMargin, QString(gutterDigits_ + 1, QLatin1Char('9')));
     }
 }
 

@@ -3,10 +3,9 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 #include <QByteArray>
-#include <QMetaObject>
-#include <QScopedValueRollback>
 
-#include "app/editor/Blanks.h"
+#include "app/editor/EditorAccessible.h"
+#include "app/editor/EditorEvents.h"
 #include "app/editor/ScrollHint.h"
 #include "app/editor/TeXHighlighter.h"
 
@@ -15,16 +14,17 @@ namespace {
 
 constexpr int kTabWidth = 8;
 
-// Only insertions and deletions are reported: every other kind (styling, line states, markers)
-// would reach QScintilla's handlers for nothing, once per styled run.
-constexpr int kModificationEvents =
-    QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+// Room for typing after a bulk load: Scintilla sizes its buffers to the text it is given, and
+// would otherwise copy the whole text to grow them at one of the first keystrokes.
+std::size_t withRoomToType(std::size_t bytes) {
+    return bytes + bytes / 16 + 4096;
+}
 
 }  // namespace
 
-// Around a change of the text that is not the user's: no modification events (so no user edit,
-// and none of the copies QScintilla makes of every inserted text), no undo record and, when
-// asked, no word wrap, so that a whole new text is wrapped once afterwards, not on the way.
+// Around a change of the text that is not the user's: no modification events (so no user edit),
+// no undo record and, when asked, no word wrap, so that a whole new text is wrapped once
+// afterwards, not on the way. Edited-line marks go with the old text.
 class EditorControl::BulkChange {
   public:
     BulkChange(EditorControl& editor, bool unwrap)
@@ -56,12 +56,14 @@ EditorControl::EditorControl(QWidget* parent)
     : QsciScintilla(parent),
       tex_(new TeXHighlighter(this)),
       font_(QStringLiteral("Courier New"), 10) {
+    installEditorAccessibleFactory();
     configureEditing();
     configureView();
     setHighlighter(nullptr);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int,
-                   int) { onModified(position, type, linesAdded); });
+            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
+                onModified(position, type);
+            });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorControl::onUpdateUi);
     new ScrollHint(this);
 }
@@ -71,6 +73,7 @@ void EditorControl::configureEditing() {
     setEolMode(EolUnix);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, true);
     SendScintilla(SCI_SETMODEVENTMASK, kModificationEvents);
+    markerDefine(Invisible, kEditedLineMarker);
     setAutoIndent(true);
     setTabWidth(kTabWidth);
     setIndentationWidth(kTabWidth);
@@ -84,17 +87,15 @@ void EditorControl::configureEditing() {
 }
 
 void EditorControl::replaceText(const std::string& utf8Lf) {
-    {
-        BulkChange bulk(*this, true);
-        SendScintilla(SCI_CLEARALL);
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8Lf.size()), utf8Lf.data());
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
-        SendScintilla(SCI_GOTOPOS, 0);
-        SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
-        SendScintilla(SCI_SETXOFFSET, 0);
-    }
-    editedLines_.clear();
-    emptyLine_ = false;
+    BulkChange bulk(*this, true);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, withRoomToType(utf8Lf.size()));
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8Lf.size()), utf8Lf.data());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    SendScintilla(SCI_SETXOFFSET, 0);
+    forgetEdits();
 }
 
 std::string EditorControl::utf8Text() const {
@@ -105,13 +106,10 @@ std::string EditorControl::utf8Text() const {
 }
 
 void EditorControl::clearAll() {
-    {
-        BulkChange bulk(*this, true);
-        SendScintilla(SCI_CLEARALL);
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
-    }
-    editedLines_.clear();
-    emptyLine_ = false;
+    BulkChange bulk(*this, true);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    forgetEdits();
 }
 
 void EditorControl::appendLine(const QString& line) {
@@ -127,62 +125,6 @@ void EditorControl::appendLine(const QString& line) {
 
 int EditorControl::textLineCount() const {
     return length() == 0 ? int{emptyLine_} : static_cast<int>(SendScintilla(SCI_GETLINECOUNT));
-}
-
-void EditorControl::onModified(int position, int type, int linesAdded) {
-    const int line = static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position));
-    const bool insertion = (type & SC_MOD_INSERTTEXT) != 0;
-    if (insertion) {
-        editedLines_.inserted(line, linesAdded);
-    } else {
-        editedLines_.deleted(line, -linesAdded);
-    }
-    if (linesAdded != 0) {
-        updateGutterWidth();
-    }
-    if (machineDepth_ > 0) {
-        return;
-    }
-    if ((type & SC_PERFORMED_USER) != 0) {
-        editedLines_.mark(line);
-        editedLines_.mark(line + (insertion ? linesAdded : 0));
-    }
-    userEdit();
-}
-
-void EditorControl::userEdit() {
-    modified_ = true;
-    emit userEdited();
-}
-
-// Called while Scintilla paints, where the text must not change: the trimming comes after.
-void EditorControl::onUpdateUi() {
-    if (!trimQueued_ && editedLines_.anyBesides(caretLine() - 1)) {
-        trimQueued_ = true;
-        QMetaObject::invokeMethod(this, &EditorControl::trimLeftLines, Qt::QueuedConnection);
-    }
-}
-
-// Trailing blanks go from the lines the user edited once the caret has left them; the text was
-// the user's to change, so this is no edit of its own and leaves the modified flag alone.
-void EditorControl::trimLeftLines() {
-    trimQueued_ = false;
-    const QScopedValueRollback trimming(machineDepth_, machineDepth_ + 1);
-    for (const int line : editedLines_.takeBesides(caretLine() - 1)) {
-        trimTrailingBlanks(line);
-    }
-}
-
-void EditorControl::trimTrailingBlanks(int line) {
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long textEnd = end;
-    while (textEnd > start && isBlank(SendScintilla(SCI_GETCHARAT, textEnd - 1))) {
-        --textEnd;
-    }
-    if (textEnd < end) {
-        SendScintilla(SCI_DELETERANGE, textEnd, end - textEnd);
-    }
 }
 
 }  // namespace zv

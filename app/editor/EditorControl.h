@@ -12,8 +12,6 @@
 #include <compare>
 #include <string>
 
-#include "app/editor/EditedLines.h"
-
 class QsciLexer;
 
 namespace zv {
@@ -77,9 +75,13 @@ class EditorControl : public QsciScintilla {
     // Colours the text with `highlighter` (kept by the caller) instead of the TeX highlighter;
     // nullptr goes back to the TeX highlighter.
     void setHighlighter(QsciLexer* highlighter);
+    // Keeps Scintilla's line layouts for the lines in view only: QScintilla would keep them for
+    // every line of the text while wrapping, and walk all of them on every change.
+    void setWrapMode(WrapMode mode) override;
 
   signals:
-    // One signal for each insertion or deletion the user makes.
+    // One signal for each insertion or deletion the user makes. (QsciScintilla's textChanged and
+    // linesChanged are not emitted: see kModificationEvents.)
     void userEdited();
 
   protected:
@@ -100,12 +102,16 @@ class EditorControl : public QsciScintilla {
     void configureEditing();
     void configureView();
     void applyFont();
+    bool gutterOutdated() const;
     void updateGutterWidth();
 
-    void onModified(int position, int type, int linesAdded);
-    void onUpdateUi();
+    void onModified(int position, int type);
     void userEdit();
-    void trimLeftLines();
+    void markEdited(int line);
+    void forgetEdits();
+    void onUpdateUi();
+    void settle();
+    void trimLeftLines(int caretLine);
     void trimTrailingBlanks(int line);
 
     Place place(TextPoint point) const;
@@ -127,8 +133,10 @@ class EditorControl : public QsciScintilla {
     bool emptyLine_ = false;  // one empty line appended to an empty text
     int machineDepth_ = 0;    // inside the control's own changes (input-method preedit, trimming)
     int gutterDigits_ = 0;
-    bool trimQueued_ = false;
-    EditedLines editedLines_;
+    bool settleQueued_ = false;
+    bool linesMarked_ = false;  // some line carries the edited-line marker
+    bool markAdded_ = false;    // since the last settle
+    int settledCaretLine_ = 0;
 };
 
 }  // namespace zv

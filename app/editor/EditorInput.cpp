@@ -15,7 +15,7 @@ void EditorControl::inputMethodEvent(QInputMethodEvent* event) {
         QsciScintilla::inputMethodEvent(event);
     }
     if (replacesText) {
-        editedLines_.mark(caretLine() - 1);
+        markEdited(caretLine() - 1);
         userEdit();
     }
 }
