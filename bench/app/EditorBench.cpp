@@ -1,10 +1,11 @@
 // The editor control with a 20 MB, 400,000-line TeX source, shown at a window's size: the time
 // from the bulk load to the text on screen (and the peak resident memory after it), one
-// keystroke at the end of the text, and going to the end of a text just loaded.
+// keystroke at the end of the text, and going to the end of a text just loaded or after idle time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QString>
 
@@ -93,6 +94,26 @@ void BM_GoToEndAfterLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GoToEndAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The same once the window has had five idle seconds, in which Scintilla wraps in the background.
+void BM_GoToEndAfterIdle(benchmark::State& state) {
+    EditorControl editor;
+    showAtWindowSize(editor);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.replaceText(bigTeXSource());
+        editor.repaint();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        state.ResumeTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        editor.repaint();
+    }
+}
+BENCHMARK(BM_GoToEndAfterIdle)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace zv::bench
