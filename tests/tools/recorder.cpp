@@ -1,17 +1,21 @@
-// Stands in for the programs the stand-ins start (xdg-open, latexmk). Appends one record of how
-// it was started to the file named by ZV_RECORD_LOG, a line each:
+// Stands in for the programs the stand-ins start (xdg-open, latexmk, xdvi, tlmgr, updmap,
+// fmtutil). Appends one record of how it was started to the file named by ZV_RECORD_LOG, a line
+// each:
 //   name=<file name of argv[0]>  holder=<id>  cwd=<directory>  path=<PATH>  arg=<each argument>
-// then prints "<name> ran" on its standard output. While the file named by ZV_RECORD_HOLD
-// exists, the holder keeps running (at most a minute): the recorder itself, or with
-// ZV_RECORD_HOLD_IN_CHILD set a child of it while it ends at once, as a launcher does that
-// starts the viewer and leaves. It ends with the status in ZV_RECORD_STATUS (0 when unset).
+// then prints "<name> ran" on its standard output, or the contents of the file named by
+// ZV_RECORD_REPLY, and creates the file named by ZV_RECORD_CREATE (with its folders). While the
+// file named by ZV_RECORD_HOLD exists, the holder keeps running (at most a minute): the recorder
+// itself, or with ZV_RECORD_HOLD_IN_CHILD set a child of it while it ends at once, as a launcher
+// does that starts the viewer and leaves. It ends with the status in ZV_RECORD_STATUS (0 when
+// unset).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -40,6 +44,24 @@ void hold() {
     }
 }
 
+void reply(const std::string& name) {
+    std::ifstream answer(variable("ZV_RECORD_REPLY"));
+    if (answer) {
+        std::cout << answer.rdbuf();
+    } else {
+        std::cout << name << " ran\n";
+    }
+    std::cout.flush();
+}
+
+void create() {
+    const std::filesystem::path file = variable("ZV_RECORD_CREATE");
+    if (!file.empty()) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream{file};
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,8 +78,8 @@ int main(int argc, char** argv) {
         record += std::string("\narg=") + argv[i];
     }
     append(record + "\n");
-    std::printf("%s ran\n", name.c_str());
-    std::fflush(stdout);
+    reply(name);
+    create();
     if (!inChild) {
         hold();
     }
