@@ -1,0 +1,218 @@
+// The build keys in the window on the real Linux backend with the machine's TeX Live: the
+// editor's template built by xelatex, the quick view twice, the final build through the latexmk
+// stand-in, and a document saved in the code page. The PDF viewer is a recording stand-in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <memory>
+#include <regex>
+
+#include "app/console/ConsolePane.h"
+#include "app/editor/EditorControl.h"
+#include "app/window/Editor_U.h"
+#include "app/window/WindowUserInterface.h"
+#include "outside/posix/PosixPlatform.h"
+#include "posix/TestScratch.h"
+#include "support/ScriptedDialogs.h"
+
+namespace zv::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kRecordingViewer =
+    "#!/bin/sh\n"
+    "echo \"$*\" >> \"$(dirname \"$0\")/../viewer.calls\"\n";
+
+bool onPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[4096];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
+        output.append(buffer, n);
+    }
+    return output;
+}
+
+class RealTeXLive : public testing::Test {
+  protected:
+    RealTeXLive()
+        : posix(ui, console,
+                PosixProcessesOptions{.interpreter = ZV_CMD_PATH, .ownDirectory = scratch / "bin"}) {
+        fs::create_directories(scratch / "bin");
+        fs::create_directories(scratch / "config/zuvevaraderi");
+        fs::create_directories(scratch / "work");
+        for (const char* standIn : {"associate", "vozarevov"}) {
+            fs::create_symlink(std::string(ZV_STAND_INS) + "/" + standIn,
+                               scratch / "bin/" + standIn);
+        }
+        fs::permissions(scratch.put("bin/pdfopen", kRecordingViewer), fs::perms::owner_all);
+        fs::copy_file(ZV_SHIPPED_SETTINGS, scratch / "config/zuvevaraderi/Zadirede.ini");
+        posix.host().setHandler([this](WindowHandle, const HostRecord& record) {
+            if (record.code == kHostStatus) {
+                hostLines.push_back(record.bytes.substr(0, record.bytes.find('\0')));
+            }
+        });
+    }
+
+    void SetUp() override {
+        if (!onPath("xelatex") || !onPath("latexmk") || !onPath("pdftotext")) {
+            GTEST_SKIP() << "no TeX Live here: xelatex, latexmk and pdftotext are needed "
+                            "(scripts/deps installs them)";
+        }
+        context = std::make_unique<EditorContext>(posix.platform(), dialogs, console);
+        context->relayConsoles = [this] { posix.relayDetachedConsoles(); };
+        window = std::make_unique<TEditor_F>(*context);
+        ui.attach(*context, *window);
+    }
+
+    void choose(const char* component) {
+        QAction* action = window->findChild<QAction*>(component);
+        ASSERT_NE(action, nullptr) << component;
+        action->trigger();
+    }
+
+    // The template, saved as UTF-8 under `name` in the work folder.
+    void saveTemplateAs(const std::string& name, const char* saveItem = "menuSaveUTF8") {
+        choose("menuXoblivoir");
+        dialogs.fileChoices = {QString::fromStdString(scratch / "work/" + name)};
+        choose(saveItem);
+    }
+
+    // Pumps the window and the consoles until `done` holds, or gives up after 120 s.
+    bool waitUntil(const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 120000) {
+            posix.relayDetachedConsoles();
+            QTest::qWait(20);
+        }
+        return done();
+    }
+
+    bool waitForConsole(const QString& text) {
+        return waitUntil([&] { return console.toPlainText().contains(text); });
+    }
+
+    std::vector<std::string> viewerCalls() {
+        const std::string calls = scratch / "viewer.calls";
+        std::vector<std::string> lines;
+        if (fs::exists(calls)) {
+            std::istringstream text(readFile(calls));
+            for (std::string line; std::getline(text, line);) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    std::string pdfText(const std::string& pdf) {
+        return commandOutput("pdftotext -enc UTF-8 '" + pdf + "' - 2>/dev/null");
+    }
+
+    ScratchDirectory scratch;
+    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
+    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
+    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
+    CurrentDirectoryGuard directory;
+    ScriptedDialogs dialogs;
+    ConsolePane console;
+    WindowUserInterface ui{dialogs};
+    PosixPlatform posix;
+    std::vector<std::string> hostLines;
+    std::unique_ptr<EditorContext> context;
+    std::unique_ptr<TEditor_F> window;
+};
+
+constexpr const char* kAbstract = "이 글은 ZuveVaraderi에서 작성중입니다.";
+
+TEST_F(RealTeXLive, CompileOnceBuildsTheTemplateWithItsKoreanText) {
+    saveTemplateAs("paper.tex");
+    choose("MenuZadiredeCompileOnce");
+
+    ASSERT_TRUE(waitForConsole("Transcript written on paper.log"))
+        << console.toPlainText().toStdString();
+    EXPECT_THAT(pdfText(scratch / "work/paper.pdf"), HasSubstr(kAbstract));
+    const std::regex logLine(
+        R"(\d\d:\d\d > xelatex  -shell --shell-escape  -file-line-error paper\.tex)");
+    EXPECT_TRUE(std::any_of(hostLines.begin(), hostLines.end(), [&](const std::string& line) {
+        return std::regex_match(line, logLine);
+    })) << testing::PrintToString(hostLines);
+    EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
+}
+
+TEST_F(RealTeXLive, QuickViewTwiceBuildsAndShowsWithoutAnotherProgram) {
+    saveTemplateAs("paper.tex");
+    choose("MenuZadiredeQuickView");
+    ASSERT_TRUE(fs::exists(scratch / "work/paper.pdf")) << console.toPlainText().toStdString();
+    const std::size_t firstLines = hostLines.size();
+    choose("MenuZadiredeQuickView");
+
+    const std::string shown = "--file " + scratch / "work/paper.pdf";
+    waitUntil([&] { return viewerCalls().size() >= 2; });
+    EXPECT_THAT(viewerCalls(), ElementsAre(shown, shown));
+    const std::vector<std::string> second(hostLines.begin() + firstLines, hostLines.end());
+    ASSERT_EQ(second.size(), 2u) << testing::PrintToString(second);
+    EXPECT_THAT(second[0], HasSubstr("> xelatex "));
+    EXPECT_THAT(second[1], HasSubstr("> pdfopen --file "));
+    EXPECT_THAT(pdfText(scratch / "work/paper.pdf"), HasSubstr(kAbstract));
+    EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
+}
+
+TEST_F(RealTeXLive, FinalBuildGoesThroughLatexmk) {
+    saveTemplateAs("paper.tex");
+    choose("menuZadiredeFin");
+
+    EXPECT_TRUE(waitUntil([&] {
+        return pdfText(scratch / "work/paper.pdf").find(kAbstract) != std::string::npos;
+    })) << console.toPlainText().toStdString();
+    EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
+}
+
+TEST_F(RealTeXLive, FinalBuildRefusesABlankInTheName) {
+    saveTemplateAs("my paper.tex");
+    choose("menuZadiredeFin");
+
+    EXPECT_THAT(dialogs.boxTexts(), ElementsAre(HasSubstr("입력하신 파일 이름중에 빈 칸이 있습니다.")));
+    EXPECT_FALSE(fs::exists(scratch / "work/my paper.pdf"));
+}
+
+// A code-page save keeps the build keys refused, as the modified flag stays. After New (which
+// clears the flag) the file opened as a code-page file goes to XeTeX as it is: XeTeX reads
+// UTF-8, puts the replacement character for the bytes it cannot read (and says so in the
+// console) and builds what it can. The source is never touched.
+TEST_F(RealTeXLive, ACodePageSourceIsRefusedUnsavedAndBuiltAsTheEngineAllows) {
+    saveTemplateAs("paper.tex", "menuSaveEucKR");
+    const std::string saved = readFile(scratch / "work/paper.tex");
+    ASSERT_THAT(saved, HasSubstr("\xC0\xCC \xB1\xDB"));  // "이 글" in the code page
+    choose("MenuZadiredeQuickView");
+    EXPECT_THAT(dialogs.boxTexts(), ElementsAre("Save file before compiling"));
+
+    choose("menuNew");
+    dialogs.fileChoices = {QString::fromStdString(scratch / "work/paper.tex")};
+    choose("menuOpenEUCKR");
+    choose("MenuZadiredeQuickView");
+
+    EXPECT_THAT(console.toPlainText().toStdString(), HasSubstr("There is no \xEF\xBF\xBD (U+FFFD)"))
+        << testing::PrintToString(dialogs.boxTexts());
+    EXPECT_TRUE(fs::exists(scratch / "work/paper.pdf"));
+    EXPECT_EQ(readFile(scratch / "work/paper.tex"), saved);
+}
+
+}  // namespace
+}  // namespace zv::test
