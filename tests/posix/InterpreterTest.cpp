@@ -156,9 +156,10 @@ TEST_F(Interpreter, BuildsTheKoreanIndexThenListsItAndPauses) {
     EXPECT_THAT(capture("cmd /c dir \"" + in("nothing.ind") + "\""), HasSubstr("File Not Found"));
 }
 
+// The maintenance lines run a tool of the test's own: the program's folder, searched first, holds
+// stand-ins for some maintenance tools.
 TEST_F(Interpreter, PauseOnAShownConsoleWaitsForAKey) {
-    linkHelper(bin, "mktexlsr");
-    const auto child = processes.createProcess("cmd /c mktexlsr & pause", work, true);
+    const auto child = processes.createProcess("cmd /c tool & pause", work, true);
     ASSERT_NE(child, nullptr);
     ASSERT_TRUE(eventually([&] {
         child->waitFor(10ms);
@@ -174,8 +175,7 @@ TEST_F(Interpreter, PauseOnAShownConsoleWaitsForAKey) {
 }
 
 TEST_F(Interpreter, PauseWithoutAConsoleReturnsAtOnce) {
-    linkHelper(bin, "fmtutil");
-    runToEnd("cmd /c fmtutil --all & pause", false);
+    runToEnd("cmd /c tool --all & pause", false);
     ASSERT_EQ(runs().size(), 1u);
     EXPECT_THAT(runs()[0].arguments, ElementsAre("--all"));
 }
