@@ -16,6 +16,20 @@ bool namesMainProject(std::string_view line) {
     return containsNoCase(line, "PROJECTMAIN") && line.find('=') != std::string_view::npos;
 }
 
+// Sets the current directory when the scope ends, however it ends; a failure is ignored.
+class ReturnToDocumentDirectory {
+  public:
+    ReturnToDocumentDirectory(FileSystem& files, std::string directory)
+        : files_(files), directory_(std::move(directory)) {}
+    ~ReturnToDocumentDirectory() { files_.setCurrentDirectory(directory_); }
+    ReturnToDocumentDirectory(const ReturnToDocumentDirectory&) = delete;
+    ReturnToDocumentDirectory& operator=(const ReturnToDocumentDirectory&) = delete;
+
+  private:
+    FileSystem& files_;
+    std::string directory_;
+};
+
 }  // namespace
 
 TTeX::TTeX(const Platform& platform) : platform_(platform) {
@@ -38,28 +52,27 @@ std::string TTeX::QuotePath(const std::string& path) const {
 
 void TTeX::SetDocument(const std::string& name) {
     FileSystem& files = platform_.files;
+    const std::string editedBefore = EditedFile;
+    const std::string directoryBefore = files.currentDirectory();
     EditedFile = files.fileExists(name) ? QuotePath(Absolute(name)) : std::string();
 
     std::string candidate = GuessMainProject(name);
-    if (!candidate.empty() && files.fileExists(candidate) && FitsOnCommandLines(candidate)) {
-        if (upperAscii(extensionOf(Style(), candidate)) != ".PDF") {
-            FileName = Absolute(candidate);
-            QuotedFileName = QuotePath(FileName);
-            BaseName = changeExtension(Style(), fileNamePart(Style(), FileName), "");
-            WorkDir = directoryPart(Style(), FileName);
-            PdfFileName = changeExtension(Style(), FileName, ".pdf");
-            files.setCurrentDirectory(WorkDir);
-        } else {
-            std::string putAside = PdfFileName;
-            PdfFileName = Absolute(candidate);
-            try {
-                OpenViewer(2);
-            } catch (...) {
-                PdfFileName = putAside;
-                throw;
-            }
-            PdfFileName = putAside;
-        }
+    bool exists =
+        !candidate.empty() && files.fileExists(candidate) && FitsOnCommandLines(candidate);
+    if (exists && upperAscii(extensionOf(Style(), candidate)) == ".PDF") {
+        // A handed PDF is only shown: the edited source, the document and the current directory
+        // (which the guess moved to the PDF's folder) stay the document's.
+        EditedFile = editedBefore;
+        std::string pdf = Absolute(candidate);
+        ReturnToDocumentDirectory back(files, WorkDir.empty() ? directoryBefore : WorkDir);
+        ShowHandedPdf(pdf);
+    } else if (exists) {
+        FileName = Absolute(candidate);
+        QuotedFileName = QuotePath(FileName);
+        BaseName = changeExtension(Style(), fileNamePart(Style(), FileName), "");
+        WorkDir = directoryPart(Style(), FileName);
+        PdfFileName = changeExtension(Style(), FileName, ".pdf");
+        files.setCurrentDirectory(WorkDir);
     } else {
         FileName.clear();
         QuotedFileName.clear();
@@ -68,6 +81,19 @@ void TTeX::SetDocument(const std::string& name) {
     }
     Landscape = false;
     SendMessage_COPYDATA(0, kHostDocument, FileName);
+}
+
+// The PDF is shown through the PDF viewer with PdfFileName naming it for that one call.
+void TTeX::ShowHandedPdf(const std::string& pdf) {
+    std::string putAside = PdfFileName;
+    PdfFileName = pdf;
+    try {
+        OpenViewer(2);
+    } catch (...) {
+        PdfFileName = putAside;
+        throw;
+    }
+    PdfFileName = putAside;
 }
 
 // Windows forbids double quotes in file names; elsewhere a name with one could close the quotes

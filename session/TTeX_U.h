@@ -113,6 +113,7 @@ class TTeX {
     // A file in the distribution's program directory (VELT_BIN), as a full path.
     std::string DistributionFile(const std::string& name) const;
 
+    void ShowHandedPdf(const std::string& pdf);
     void ShowPdfViewer();
     void ShowDviViewer();
     void ReleasePdf();

@@ -36,6 +36,16 @@ TEST_F(ForwardSearch, SendsTheCommandForTheCaretLineAndReportsIt) {
     EXPECT_THAT(fake.launches, IsEmpty());
 }
 
+TEST_F(ForwardSearch, AHandedPdfLeavesTheEditedSourceForTheSearch) {
+    fake.addFile("C:\\elsewhere\\old.pdf");
+    tex().SetDocument("C:\\elsewhere\\old.pdf");
+    sumatra().running = true;
+    tex().ViewPdf(2, 42, 0);
+    EXPECT_THAT(
+        sumatra().received,
+        ElementsAre("[ForwardSearch(\"C:\\work\\book\\main.pdf\",\"chap/intro.tex\",42,0,0,1)]"));
+}
+
 TEST_F(ForwardSearch, StartsTheLocatedViewerWhenNobodyAnswers) {
     fake.registryStrings[FakePlatform::registryKey(Hive::LocalMachine, "\\Software\\SumatraPDF",
                                                    "Install_Dir")] = "C:\\Program Files\\Sumatra";

@@ -120,7 +120,7 @@ TEST_F(OpenViewer, HandedPdfIsShownAndThePdfNameRestored) {
     ASSERT_EQ(fake.launches.size(), 1u);
     EXPECT_EQ(fake.launches[0].parameters, "--file \"C:\\other dir\\x.pdf\"");
     EXPECT_EQ(fixture.tex->PdfFileName, "C:\\work\\book\\main.pdf");
-    EXPECT_EQ(fixture.tex->EditedFile, "\"C:\\other dir\\x.pdf\"");
+    EXPECT_EQ(fixture.tex->EditedFile, "C:\\work\\book\\main.tex");
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(SetDocument, DocumentWithoutExtensionGetsPdfAppended) {
     EXPECT_EQ(tex().PdfFileName, "C:\\w\\notes.pdf");
 }
 
+// Unlike the Part, the edited source and the current directory stay the document's: the build
+// steps' relative tests and deletions act in WorkDir, and F7 searches from the edited source.
 TEST_F(SetDocument, PdfIsShownWithoutChangingTheDocument) {
     fake.addFile("C:\\w\\a.tex");
     fake.addFile("C:\\other\\Report.PDF");
@@ -159,12 +161,37 @@ TEST_F(SetDocument, PdfIsShownWithoutChangingTheDocument) {
     EXPECT_EQ(tex().BaseName, "a");
     EXPECT_EQ(tex().WorkDir, "C:\\w");
     EXPECT_EQ(tex().PdfFileName, "C:\\w\\a.pdf");
-    EXPECT_EQ(tex().EditedFile, "C:\\other\\Report.PDF");
-    EXPECT_EQ(fake.currentDirectory(), "C:\\other");
+    EXPECT_EQ(tex().EditedFile, "C:\\w\\a.tex");
+    EXPECT_EQ(fake.currentDirectory(), "C:\\w");
     ASSERT_EQ(fake.launches.size(), 1u);
     EXPECT_EQ(fake.launches[0].program, "pdfopen");
     EXPECT_EQ(fake.launches[0].parameters, "--file C:\\other\\Report.PDF");
     EXPECT_EQ(fixture.hostLines().back(), "20 C:\\w\\a.tex");
+}
+
+TEST_F(SetDocument, PdfWithoutADocumentLeavesTheCurrentDirectoryWhereItWas) {
+    fake.addFile("C:\\other\\Report.pdf");
+    fake.addDirectory("C:\\here");
+    fake.setCurrentDirectory("C:\\here");
+    tex().SetDocument("C:\\other\\Report.pdf");
+    EXPECT_EQ(tex().EditedFile, "");
+    EXPECT_EQ(fake.currentDirectory(), "C:\\here");
+    ASSERT_EQ(fake.launches.size(), 1u);
+    EXPECT_EQ(fake.launches[0].parameters, "--file C:\\other\\Report.pdf");
+}
+
+TEST_F(SetDocument, AfterAPdfTheBuildLooksForItsFilesInTheDocumentsFolder) {
+    fake.addFile("C:\\w\\a.tex");
+    fake.addFile("C:\\other\\a.pdf");
+    tex().SetDocument("C:\\w\\a.tex");
+    tex().SetDocument("C:\\other\\a.pdf");
+    fixture.forget();
+    EXPECT_FALSE(fake.fileExists(tex().BaseName + ".pdf"));
+    tex().RunBuildStep(9);  // MetaPost: deletes an old B.pdf first, when there is one
+    for (const std::string& command : fixture.commands()) {
+        EXPECT_EQ(command.find("del"), std::string::npos) << command;
+    }
+    EXPECT_TRUE(fake.hasFile("C:\\other\\a.pdf"));
 }
 
 class SetDocumentPosix : public SetDocument {
