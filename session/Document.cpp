@@ -57,16 +57,17 @@ void TTeX::SetDocument(const std::string& name) {
     EditedFile = files.fileExists(name) ? QuotePath(Absolute(name)) : std::string();
 
     std::string candidate = GuessMainProject(name);
-    bool exists =
-        !candidate.empty() && files.fileExists(candidate) && FitsOnCommandLines(candidate);
+    bool exists = !candidate.empty() && files.fileExists(candidate);
     if (exists && upperAscii(extensionOf(Style(), candidate)) == ".PDF") {
         // A handed PDF is only shown: the edited source, the document and the current directory
         // (which the guess moved to the PDF's folder) stay the document's.
         EditedFile = editedBefore;
         std::string pdf = Absolute(candidate);
         ReturnToDocumentDirectory back(files, WorkDir.empty() ? directoryBefore : WorkDir);
-        ShowHandedPdf(pdf);
-    } else if (exists) {
+        if (FitsOnCommandLines(pdf)) {
+            ShowHandedPdf(pdf);
+        }
+    } else if (exists && FitsOnCommandLines(candidate)) {
         FileName = Absolute(candidate);
         QuotedFileName = QuotePath(FileName);
         BaseName = changeExtension(Style(), fileNamePart(Style(), FileName), "");

@@ -147,8 +147,8 @@ TEST_F(SetDocument, DocumentWithoutExtensionGetsPdfAppended) {
     EXPECT_EQ(tex().PdfFileName, "C:\\w\\notes.pdf");
 }
 
-// Unlike the Part, the edited source and the current directory stay the document's: the build
-// steps' relative tests and deletions act in WorkDir, and F7 searches from the edited source.
+// The edited source and the current directory stay the document's: the build steps' relative
+// tests and deletions act in WorkDir, and F7 searches from the edited source.
 TEST_F(SetDocument, PdfIsShownWithoutChangingTheDocument) {
     fake.addFile("C:\\w\\a.tex");
     fake.addFile("C:\\other\\Report.PDF");
@@ -233,6 +233,27 @@ TEST_F(SetDocumentPosix, NameWithADoubleQuoteIsRefusedBeforeItReachesACommandLin
         ElementsAre("A file name with a double quote (\") cannot be built or viewed: " + hostile));
     tex().RunBuildStep(2);
     EXPECT_THAT(fake.launches, IsEmpty());
+}
+
+TEST_F(SetDocumentPosix, PdfWithADoubleQuoteIsRefusedAndTheDocumentStays) {
+    fake.addFile("/w/ok.tex");
+    tex().SetDocument("/w/ok.tex");
+    fixture.forget();
+    const std::string hostile = "/x/a\" & touch pwned & \".pdf";
+    fake.addFile(hostile);
+    tex().SetDocument(hostile);
+    EXPECT_EQ(tex().FileName, "/w/ok.tex");
+    EXPECT_EQ(tex().QuotedFileName, "/w/ok.tex");
+    EXPECT_EQ(tex().BaseName, "ok");
+    EXPECT_EQ(tex().WorkDir, "/w");
+    EXPECT_EQ(tex().PdfFileName, "/w/ok.pdf");
+    EXPECT_EQ(tex().EditedFile, "/w/ok.tex");
+    EXPECT_EQ(fake.currentDirectory(), "/w");
+    EXPECT_THAT(
+        fixture.boxTexts(),
+        ElementsAre("A file name with a double quote (\") cannot be built or viewed: " + hostile));
+    EXPECT_THAT(fake.launches, IsEmpty());
+    EXPECT_EQ(fixture.hostLines().back(), "20 /w/ok.tex");
 }
 
 TEST_F(SetDocumentPosix, LeadingDashIsNeverTakenForAnOption) {
