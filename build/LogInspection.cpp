@@ -8,6 +8,7 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "build/BuildCodes.h"
+#include "build/TemporaryFolder.h"
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/TTeX_U.h"
@@ -39,22 +40,13 @@ struct InspectionFiles {
     std::string grep;    // the expanded grep program followed by a blank
 };
 
-// TEMP, a separator and the base name. Windows takes TEMP as it is, even unset; elsewhere TEMP
-// is rarely set, so TMPDIR and then /tmp stand in for it rather than the root directory.
-std::string temporaryStem(const FileSystem& files, const std::string& baseName) {
-    std::string temp = files.environment("TEMP").value_or("");
-    if (files.style() == PathStyle::Posix && temp.empty()) {
-        temp = files.environment("TMPDIR").value_or("");
-        temp = temp.empty() ? "/tmp" : temp;
-    }
-    return temp + separator(files.style()) + baseName;
-}
-
-InspectionFiles inspectionFiles(const FileSystem& files, const std::string& baseName) {
+// The stem of the temporary files is the temporary folder, a separator and the base name.
+InspectionFiles inspectionFiles(const FileSystem& files, const std::string& temporaryFolder,
+                                const std::string& baseName) {
     auto full = [&](const std::string& path) {
         return absolutePath(files.style(), files.currentDirectory(), path);
     };
-    std::string stem = temporaryStem(files, baseName);
+    std::string stem = temporaryFolder + separator(files.style()) + baseName;
     std::string veltBin = files.environment("VELT_BIN").value_or("");
     return {baseName + ".log", full(stem + ".log"), full(stem + ".tex"),
             full(grepProgram(files.style(), veltBin)) + " "};
@@ -121,14 +113,15 @@ std::string missingFilesReport(const std::string& quotedLog,
 bool TTeX::CheckMissingFiles() {
     FileSystem& files = platform_.files;
     const std::string saved = FileName;
-    const InspectionFiles names = inspectionFiles(files, BaseName);
-    const std::string quotedLog = QuotePath(names.log);
-    if (!files.fileExists(names.log)) {
+    const std::string quotedLog = QuotePath(BaseName + ".log");
+    if (!files.fileExists(BaseName + ".log")) {
         return false;
     }
+    TemporaryFolder temporary(files);
+    const InspectionFiles names = inspectionFiles(files, temporary.path(), BaseName);
     // A TEMP that is the document's own directory would make the temporary files the log and
     // the source themselves, overwritten by the searches and deleted afterwards.
-    if (samePath(Style(), names.result, Absolute(names.log)) ||
+    if (!temporary.ready() || samePath(Style(), names.result, Absolute(names.log)) ||
         samePath(Style(), names.source, FileName)) {
         WarnUnicode(quotedLog + " 파일 확인중 에러가 발생하였습니다.");
         return false;
@@ -143,6 +136,7 @@ bool TTeX::CheckMissingFiles() {
     SetDocument(saved);
     files.deleteFile(names.result);
     files.deleteFile(names.source);
+    temporary.remove();
     if (started) {
         WarnUnicode(missingFilesReport(quotedLog, missing));
     }

@@ -65,6 +65,11 @@ class FileSystem {
     virtual bool setCurrentDirectory(const std::string& path) = 0;
     // Creates the directory and its missing parents; true when it exists afterwards.
     virtual bool createDirectories(const std::string& /*path*/) { return false; }
+    // Makes a new directory in `parent` that only this user may enter, under a name nobody can
+    // foresee; its path, or empty when it cannot be made.
+    virtual std::string createPrivateDirectory(const std::string& /*parent*/) { return {}; }
+    // Removes a directory with everything in it; links inside are removed, never followed.
+    virtual bool removeTree(const std::string& /*path*/) { return false; }
 
     // Full path of the running program's own file.
     virtual std::string programPath() const = 0;

@@ -137,6 +137,19 @@ bool PosixFileSystem::createDirectories(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, error);
 }
 
+std::string PosixFileSystem::createPrivateDirectory(const std::string& parent) {
+    if (parent.empty()) {
+        return {};
+    }
+    std::string name = joinPath(PathStyle::Posix, parent, "zuvevaraderi-XXXXXX");
+    return mkdtemp(name.data()) == nullptr ? std::string() : name;
+}
+
+bool PosixFileSystem::removeTree(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::remove_all(path, error) > 0 && !error;
+}
+
 std::string PosixFileSystem::programPath() const {
     if (!programPath_.empty()) {
         return programPath_;

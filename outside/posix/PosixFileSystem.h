@@ -30,6 +30,9 @@ class PosixFileSystem : public FileSystem {
     std::string currentDirectory() const override;
     bool setCurrentDirectory(const std::string& path) override;
     bool createDirectories(const std::string& path) override;
+    // mkdtemp: mode 0700, six random characters after "zuvevaraderi-".
+    std::string createPrivateDirectory(const std::string& parent) override;
+    bool removeTree(const std::string& path) override;
     std::string programPath() const override;
     // An exact match of the name first, then the first variable whose name differs only in
     // ASCII letter case.

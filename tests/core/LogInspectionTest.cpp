@@ -66,6 +66,9 @@ std::vector<std::string> arguments(const std::string& commandLine) {
 class LogInspection : public testing::Test {
   protected:
     explicit LogInspection(PathStyle style = PathStyle::Windows) : fixture(style) {
+        if (style == PathStyle::Posix) {
+            fake.addDirectory("/tmp");
+        }
         fake.onLaunch = [this](const Launch& launch) {
             if (launch.kind == Launch::Kind::Process) {
                 simulate(arguments(launch.commandLine));
@@ -338,31 +341,47 @@ class LogInspectionPosix : public LogInspection {
     }
 };
 
-TEST_F(LogInspectionPosix, TemporaryFilesGoToTempThenTmpdirThenTmp) {
+// In the shared temporary folder another user could plant links under the names of our files;
+// they go to a private folder made there for the run.
+TEST_F(LogInspectionPosix, TemporaryFilesGoToAPrivateFolderInTempThenTmpdirThenTmp) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"TEMP", "/home/u/temp"}, {"TMPDIR", "/var/tmp"}, {"", "/tmp"}};
-    for (const auto& [variable, directory] : cases) {
+    int made = 0;
+    for (const auto& [variable, shared] : cases) {
         fake.env.erase("TEMP");
         fake.env.erase("TMPDIR");
         if (!variable.empty()) {
-            fake.env[variable] = directory;
+            fake.env[variable] = shared;
         }
-        fake.addDirectory(directory);
+        fake.addDirectory(shared);
         start("/home/u/w/a.tex");
-        EXPECT_TRUE(tex().CheckMissingFiles()) << directory;
+        const std::string folder = shared + "/private-" + std::to_string(++made);
+        EXPECT_TRUE(tex().CheckMissingFiles()) << shared;
         EXPECT_THAT(fixture.commands(),
                     ElementsAre("cmd /c  /opt/velt/bin/grep  \"! LaTeX Error: File\" a.log > " +
-                                    directory + "/a.log",
-                                "cmd /c  copy /y a.log " + directory + "/a.log",
+                                    folder + "/a.log",
+                                "cmd /c  copy /y a.log " + folder + "/a.log",
                                 "cmd /c  /opt/velt/bin/grep  -E \"(document|class|package)\" "
                                 "/home/u/w/a.tex > " +
-                                    directory + "/a.tex",
+                                    folder + "/a.tex",
                                 "rarazevari  -pdflatex a.tex", "cmd /c mktexlsr & pause"));
-        EXPECT_EQ(fake.launches[3].workDir, directory);
-        EXPECT_FALSE(fake.hasFile(directory + "/a.log"));
-        EXPECT_FALSE(fake.hasFile(directory + "/a.tex"));
+        EXPECT_EQ(fake.launches[3].workDir, folder);
+        EXPECT_EQ(fake.events.front(), "private " + folder);
+        EXPECT_LT(eventIndex("host 20 /home/u/w/a.tex"), eventIndex("remove tree " + folder));
+        EXPECT_LT(eventIndex("remove tree " + folder), eventIndex("box " + fixture.boxTexts()[0]));
+        fake.setCurrentDirectory(shared);
+        EXPECT_THAT(fake.listDirectory("*"), IsEmpty());
         EXPECT_EQ(tex().FileName, "/home/u/w/a.tex");
     }
+}
+
+TEST_F(LogInspectionPosix, NoPrivateFolderMeansNoRecovery) {
+    fake.env["TEMP"] = "/shared";
+    fake.addDirectory("/shared");
+    fake.setUnwritable("/shared");
+    start("/home/u/w/a.tex");
+    EXPECT_FALSE(tex().CheckMissingFiles());
+    EXPECT_THAT(fake.events, ElementsAre("box a.log 파일 확인중 에러가 발생하였습니다."));
 }
 
 }  // namespace

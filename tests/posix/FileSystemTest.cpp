@@ -307,6 +307,31 @@ TEST_F(FileSystemTest, CreateDirectoriesMakesMissingParents) {
     EXPECT_FALSE(files.createDirectories(dir.put("file") + "/sub"));
 }
 
+TEST_F(FileSystemTest, PrivateDirectoryIsNewEachTimeAndOnlyForTheUser) {
+    const std::string first = files.createPrivateDirectory(dir.path());
+    const std::string second = files.createPrivateDirectory(dir.path());
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), dir.path());
+    EXPECT_TRUE(std::filesystem::is_directory(first));
+    EXPECT_EQ(modeOf(first), 0700u);
+    EXPECT_EQ(files.createPrivateDirectory(dir / "missing"), "");
+    EXPECT_EQ(files.createPrivateDirectory(""), "");
+}
+
+TEST_F(FileSystemTest, RemoveTreeTakesTheLinksInsideButNotWhatTheyName) {
+    const std::string kept = dir.put("kept.log", "someone else's");
+    const std::string tree = files.createPrivateDirectory(dir.path());
+    std::filesystem::create_directory(tree + "/sub");
+    dir.put(std::filesystem::path(tree).filename().string() + "/sub/a.tex", "x");
+    std::filesystem::create_symlink(kept, tree + "/a.log");
+    std::filesystem::create_directory_symlink(dir.path(), tree + "/up");
+    EXPECT_TRUE(files.removeTree(tree));
+    EXPECT_FALSE(std::filesystem::exists(tree));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(files.removeTree(tree));
+}
+
 TEST(ProgramPathTest, IsTheRunningProgramUnlessGiven) {
     EXPECT_EQ(std::filesystem::path(PosixFileSystem().programPath()).filename(), "zv_posix_tests");
     EXPECT_EQ(PosixFileSystem("/opt/TeXLive/ZuveVaraderi").programPath(),

@@ -118,6 +118,32 @@ TEST_F(SessionOnLinux, PackageFetcherIsWaitedForInTheDocumentFolder) {
     EXPECT_THAT(runs[0].arguments, ElementsAre("-latex", "main.tex"));
 }
 
+// Another user may plant links in the shared temporary folder under the names package recovery
+// would use there; the log search writes to a folder of our own instead.
+TEST_F(SessionOnLinux, LogSearchLeavesALinkPlantedInTheSharedTemporaryFolderAlone) {
+    const std::string shared = root / "shared";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(root / "velt/bin");
+    std::filesystem::create_symlink("/bin/grep", root / "velt/bin/grep");
+    EnvironmentGuard temp("TEMP", std::nullopt);
+    EnvironmentGuard tmpdir("TMPDIR", shared);
+    EnvironmentGuard velt("VELT_BIN", root / "velt/bin");
+    const std::string victim = root.put("victim.txt", "precious");
+    std::filesystem::create_symlink(victim, shared + "/main.log");
+    writeFile(work + "/main.log", "This is XeTeX\nOutput written on main.pdf.\n");
+
+    EXPECT_FALSE(tex.CheckMissingFiles());
+
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(shared + "/main.log"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(left, ElementsAre("main.log"));  // the private folder is gone
+    EXPECT_THAT(window.boxes, testing::IsEmpty());
+}
+
 TEST_F(SessionOnLinux, FinalBuildHandsTheBaseNameToTheFinalBuildTool) {
     std::filesystem::rename(work + "/main.tex", work + "/final.tex");
     tex.SetDocument(work + "/final.tex");

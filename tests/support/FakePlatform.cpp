@@ -237,6 +237,31 @@ bool FakePlatform::createDirectories(const std::string& path) {
     return true;
 }
 
+std::string FakePlatform::createPrivateDirectory(const std::string& parent) {
+    auto dir = entries_.find(key(parent));
+    if (unwritable_.count(key(parent)) || dir == entries_.end() || !dir->second.isDirectory) {
+        return {};
+    }
+    std::string path =
+        joinPath(style_, absolute(parent), "private-" + std::to_string(++privateDirectories_));
+    addDirectory(path);
+    events.push_back("private " + path);
+    return path;
+}
+
+bool FakePlatform::removeTree(const std::string& path) {
+    std::string top = key(path);
+    std::string inside = top + separator(style_);
+    auto removed = std::erase_if(entries_, [&](const auto& entry) {
+        return entry.first == top || entry.first.starts_with(inside);
+    });
+    if (removed == 0) {
+        return false;
+    }
+    events.push_back("remove tree " + absolute(path));
+    return true;
+}
+
 std::optional<std::string> FakePlatform::environment(const std::string& name) const {
     for (const auto& [k, v] : env) {
         if (equalsNoCase(k, name)) {

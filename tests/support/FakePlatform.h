@@ -62,6 +62,9 @@ class FakePlatform : public FileSystem,
     std::string currentDirectory() const override { return cwd_; }
     bool setCurrentDirectory(const std::string& path) override;
     bool createDirectories(const std::string& path) override;
+    // "<parent>/private-N", recorded as "private <path>"; none in an unwritable parent.
+    std::string createPrivateDirectory(const std::string& parent) override;
+    bool removeTree(const std::string& path) override;
     std::string programPath() const override { return programPath_; }
     std::optional<std::string> environment(const std::string& name) const override;
     std::string accountHome() const override { return home; }
@@ -158,6 +161,7 @@ class FakePlatform : public FileSystem,
     std::set<std::string> unwritable_;
     std::map<std::string, FakeDdeEndpoint> dde_;
     long nextOrder_ = 0;
+    int privateDirectories_ = 0;
 };
 
 // The text of a host record without its terminating zero.
