@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,14 +27,16 @@
 namespace zv::test {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRecordingViewer =
+// A stand-in that records its arguments in <its name>.calls beside its folder.
+constexpr const char* kRecorder =
     "#!/bin/sh\n"
-    "echo \"$*\" >> \"$(dirname \"$0\")/../viewer.calls\"\n";
+    "echo \"$*\" >> \"$(dirname \"$0\")/../$(basename \"$0\").calls\"\n";
 
 bool onPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -61,7 +64,7 @@ class RealTeXLive : public testing::Test {
             fs::create_symlink(std::string(ZV_STAND_INS) + "/" + standIn,
                                scratch / "bin/" + standIn);
         }
-        fs::permissions(scratch.put("bin/pdfopen", kRecordingViewer), fs::perms::owner_all);
+        fs::permissions(scratch.put("bin/pdfopen", kRecorder), fs::perms::owner_all);
         fs::copy_file(ZV_SHIPPED_SETTINGS, scratch / "config/zuvevaraderi/Zadirede.ini");
         posix.host().setHandler([this](WindowHandle, const HostRecord& record) {
             if (record.code == kHostStatus) {
@@ -109,8 +112,8 @@ class RealTeXLive : public testing::Test {
         return waitUntil([&] { return console.toPlainText().contains(text); });
     }
 
-    std::vector<std::string> viewerCalls() {
-        const std::string calls = scratch / "viewer.calls";
+    std::vector<std::string> callsOf(const std::string& program) {
+        const std::string calls = scratch / (program + ".calls");
         std::vector<std::string> lines;
         if (fs::exists(calls)) {
             std::istringstream text(readFile(calls));
@@ -139,6 +142,7 @@ class RealTeXLive : public testing::Test {
     std::unique_ptr<TEditor_F> window;
 };
 
+constexpr const char* kPause = "Press any key to continue . . .";
 constexpr const char* kAbstract = "이 글은 ZuveVaraderi에서 작성중입니다.";
 
 TEST_F(RealTeXLive, CompileOnceBuildsTheTemplateWithItsKoreanText) {
@@ -164,8 +168,8 @@ TEST_F(RealTeXLive, QuickViewTwiceBuildsAndShowsWithoutAnotherProgram) {
     choose("MenuZadiredeQuickView");
 
     const std::string shown = "--file " + scratch / "work/paper.pdf";
-    waitUntil([&] { return viewerCalls().size() >= 2; });
-    EXPECT_THAT(viewerCalls(), ElementsAre(shown, shown));
+    waitUntil([&] { return callsOf("pdfopen").size() >= 2; });
+    EXPECT_THAT(callsOf("pdfopen"), ElementsAre(shown, shown));
     const std::vector<std::string> second(hostLines.begin() + firstLines, hostLines.end());
     ASSERT_EQ(second.size(), 2u) << testing::PrintToString(second);
     EXPECT_THAT(second[0], HasSubstr("> xelatex "));
@@ -212,6 +216,39 @@ TEST_F(RealTeXLive, ACodePageSourceIsRefusedUnsavedAndBuiltAsTheEngineAllows) {
         << testing::PrintToString(dialogs.boxTexts());
     EXPECT_TRUE(fs::exists(scratch / "work/paper.pdf"));
     EXPECT_EQ(readFile(scratch / "work/paper.tex"), saved);
+}
+
+// With the log check wanted (a distribution other than TeX Live, and CheckLogs set), a package
+// that is not installed is found in the log, the package fetcher (here a recording stand-in) is
+// started, the file-name database is refreshed, and the user is told which file was missing.
+TEST_F(RealTeXLive, TheLogCheckFindsAMissingPackageAndSaysSo) {
+    fs::permissions(scratch.put("bin/rarazevari", kRecorder), fs::perms::owner_all);
+    scratch.put("config/zuvevaraderi/Zadirede.ini",
+                "[TeXSystem]\nuserDefinedPDFViewer=\nPDFCloseWhenMakePDF=0\n");
+    scratch.put("work/paper.tex",
+                "\\batchmode\n\\documentclass{article}\n\\usepackage{zvnotapackage}\n"
+                "\\begin{document}x\\end{document}\n");
+    dialogs.fileChoices = {QString::fromStdString(scratch / "work/paper.tex")};
+    choose("Open2");
+    context->TheTeX->CheckLogs = true;
+    // The file-name database is refreshed within the build, waited for, and ends at a pause
+    // that the user answers in the console pane.
+    QTimer answerer;
+    int answered = 0;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (console.toPlainText().count(kPause) > answered) {
+            ++answered;
+            QTest::keyClick(&console, Qt::Key_Return);
+        }
+    });
+    answerer.start(50);
+    choose("MenuZadiredeQuickView");
+
+    // The engine step and the quick view each inspect the log, so the report comes twice.
+    EXPECT_THAT(dialogs.boxTexts(),
+                Contains(HasSubstr("! LaTeX Error: File `zvnotapackage.sty' not found.")).Times(2))
+        << console.toPlainText().toStdString();
+    EXPECT_THAT(callsOf("rarazevari"), ElementsAre("-latex paper.tex", "-latex paper.tex"));
 }
 
 }  // namespace
