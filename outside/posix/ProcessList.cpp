@@ -1,6 +1,8 @@
 #include "outside/posix/ProcessList.h"
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <filesystem>
@@ -20,6 +22,11 @@ std::optional<std::uint32_t> processId(const std::string& name) {
         return std::nullopt;
     }
     return id;
+}
+
+bool ownedByTheUser(const fs::path& processDirectory) {
+    struct stat info {};
+    return stat(processDirectory.c_str(), &info) == 0 && info.st_uid == getuid();
 }
 
 std::string executableName(const fs::path& processDirectory) {
@@ -50,8 +57,9 @@ std::optional<std::vector<ProcessEntry>> runningProcesses() {
     std::vector<ProcessEntry> entries;
     for (; !failed && it != fs::directory_iterator(); it.increment(failed)) {
         const auto id = processId(it->path().filename().string());
-        std::string name = id ? executableName(it->path()) : std::string();
-        if (!name.empty()) {  // empty: the process ended while we looked
+        std::string name =
+            id && ownedByTheUser(it->path()) ? executableName(it->path()) : std::string();
+        if (!name.empty()) {  // empty: another user's, or it ended while we looked
             entries.push_back({*id, std::move(name)});
         }
     }
@@ -63,7 +71,8 @@ bool terminateProcess(std::uint32_t processId) {
         processId > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
         return false;
     }
-    return kill(static_cast<pid_t>(processId), SIGTERM) == 0;
+    return ownedByTheUser(fs::path("/proc") / std::to_string(processId)) &&
+           kill(static_cast<pid_t>(processId), SIGTERM) == 0;
 }
 
 }  // namespace zv::posix
