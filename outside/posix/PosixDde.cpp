@@ -5,8 +5,11 @@
 namespace zv {
 
 PosixDdeConversation::PosixDdeConversation(DdeLauncher launcher, std::string directory,
-                                           DdeTimeouts timeouts)
-    : launcher_(std::move(launcher)), directory_(std::move(directory)), timeouts_(timeouts) {}
+                                           DdeTimeouts timeouts, DdePump pump)
+    : launcher_(std::move(launcher)),
+      directory_(std::move(directory)),
+      timeouts_(timeouts),
+      pump_(std::move(pump)) {}
 
 void PosixDdeConversation::setServiceApplication(const std::string& program) {
     serviceApplication_ = program;
@@ -22,6 +25,9 @@ bool PosixDdeConversation::connect(const std::string& service, const std::string
     launcher_(serviceApplication_);
     auto deadline = DdeClock::now() + timeouts_.serverStart;
     while (!link_ && DdeClock::now() < deadline) {
+        if (pump_) {
+            pump_();
+        }
         std::this_thread::sleep_for(timeouts_.retryEvery);
         link_ = connectDdeSocket(path);
     }
@@ -51,11 +57,15 @@ void PosixDdeConversation::closeLink() {
     link_.reset();
 }
 
-PosixDde::PosixDde(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts)
-    : launcher_(std::move(launcher)), directory_(std::move(directory)), timeouts_(timeouts) {}
+PosixDde::PosixDde(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts,
+                   DdePump pump)
+    : launcher_(std::move(launcher)),
+      directory_(std::move(directory)),
+      timeouts_(timeouts),
+      pump_(std::move(pump)) {}
 
 std::unique_ptr<DdeConversation> PosixDde::createConversation() {
-    return std::make_unique<PosixDdeConversation>(launcher_, directory_, timeouts_);
+    return std::make_unique<PosixDdeConversation>(launcher_, directory_, timeouts_, pump_);
 }
 
 }  // namespace zv

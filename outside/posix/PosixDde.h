@@ -15,22 +15,28 @@ namespace zv {
 
 // Starts a service application detached, minimised and without taking the focus.
 using DdeLauncher = std::function<void(const std::string& program)>;
+// Lets the window handle its pending messages while a conversation waits.
+using DdePump = std::function<void()>;
 
 struct DdeTimeouts {
     // How long connect keeps trying after it has started the service application.
     std::chrono::milliseconds serverStart{5000};
-    std::chrono::milliseconds retryEvery{50};
+    // The pause between two tries, after the window's pending messages were handled: the rhythm
+    // of a waited tool.
+    std::chrono::milliseconds retryEvery{100};
     // How long execute waits for the text to be taken and acknowledged.
     std::chrono::milliseconds answer{5000};
 };
 
 class PosixDdeConversation : public DdeConversation {
   public:
-    PosixDdeConversation(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts);
+    PosixDdeConversation(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts,
+                         DdePump pump);
 
     void setServiceApplication(const std::string& program) override;
     // Closes an earlier link; when nobody answers, starts the service application once (when
-    // one is set) and keeps trying for `serverStart`.
+    // one is set) and keeps trying for `serverStart`, the window's messages handled between the
+    // tries.
     bool connect(const std::string& service, const std::string& topic) override;
     // Nothing to do on an open conversation; false without one.
     bool openLink() override;
@@ -43,15 +49,17 @@ class PosixDdeConversation : public DdeConversation {
     DdeLauncher launcher_;
     std::string directory_;
     DdeTimeouts timeouts_;
+    DdePump pump_;
     std::string serviceApplication_;
     SocketFd link_;
 };
 
 class PosixDde : public Dde {
   public:
-    // `directory` holds the sockets; empty means no conversation can connect.
+    // `directory` holds the sockets; empty means no conversation can connect. `pump` keeps the
+    // window live while connect waits for a started service application.
     explicit PosixDde(DdeLauncher launcher, std::string directory = ddeRuntimeDirectory(),
-                      DdeTimeouts timeouts = {});
+                      DdeTimeouts timeouts = {}, DdePump pump = {});
 
     std::unique_ptr<DdeConversation> createConversation() override;
 
@@ -59,6 +67,7 @@ class PosixDde : public Dde {
     DdeLauncher launcher_;
     std::string directory_;
     DdeTimeouts timeouts_;
+    DdePump pump_;
 };
 
 }  // namespace zv

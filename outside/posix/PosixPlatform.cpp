@@ -4,12 +4,14 @@ namespace zv {
 
 PosixPlatform::PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes)
     : processes_(console, std::move(processes)),
-      dde_([this](const std::string& program) {
-          // Shell open reads a command line: a path with a blank must arrive quoted, and one
-          // from a file association already is.
-          processes_.shellOpen(program.starts_with('"') ? program : quotePath(program), "", "",
-                               false);
-      }),
+      dde_(
+          [this](const std::string& program) {
+              // Shell open reads a command line: a path with a blank must arrive quoted, and one
+              // from a file association already is.
+              processes_.shellOpen(program.starts_with('"') ? program : quotePath(program), "",
+                                   "", false);
+          },
+          ddeRuntimeDirectory(), {}, [&ui] { ui.handlePendingMessages(); }),
       platform_{files_, processes_, registry_, dde_, host_, ui, clock_} {}
 
 }  // namespace zv

@@ -15,7 +15,8 @@ namespace zv {
 
 class PosixPlatform {
   public:
-    // A DDE service application is started as a shell open would start it, hidden.
+    // A DDE service application is started as a shell open would start it, hidden; while a
+    // conversation waits for it, `ui` handles the window's pending messages.
     PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes = {});
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;

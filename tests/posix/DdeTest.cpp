@@ -111,6 +111,25 @@ TEST_F(DdeTest, ConnectStartsTheServiceApplicationWhenNobodyAnswers) {
     EXPECT_THAT(received.commands(), ElementsAre(kForwardSearch));
 }
 
+// The window stays live while the started viewer gets ready: its messages are handled between
+// the tries, and a server that starts serving meanwhile is connected to.
+TEST_F(DdeTest, ConnectHandlesTheWindowsMessagesWhileItWaits) {
+    std::unique_ptr<DdeServer> late;
+    int pumped = 0;
+    DdePump pump = [&] {
+        if (++pumped == 3) {
+            late = serve("SUMATRA", "control", received.handler());
+        }
+    };
+    auto conversation = PosixDde(recordingLauncher(), dir.path(), {}, pump).createConversation();
+    conversation->setServiceApplication("sumatrapdf.exe");
+
+    ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
+    EXPECT_EQ(pumped, 3);
+    EXPECT_TRUE(conversation->execute(kForwardSearch));
+    EXPECT_THAT(received.commands(), ElementsAre(kForwardSearch));
+}
+
 TEST_F(DdeTest, NoServerAndNoApplicationFailsAtOnce) {
     auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
     auto begin = std::chrono::steady_clock::now();

@@ -52,6 +52,7 @@ TEST_F(PlatformTest, DdeStartsTheServiceApplicationThroughTheShell) {
 
     EXPECT_FALSE(conversation->connect("SUMATRA", "control"));  // it never serves
     EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_GT(ui.pumpCount, 10);  // the window was kept live while connect waited
 }
 
 }  // namespace
