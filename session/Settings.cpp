@@ -108,15 +108,23 @@ void TTeX::WriteMissingKey(IniFile& ini, const std::string& key, const std::stri
     }
 }
 
+// A lookup that yields no directory or no file name is not kept: the next read asks again. A
+// kpsewhich that cannot be started shows its message boxes at the first lookup only.
 void TTeX::ReadFontConfig(TTeXSystem& record) {
-    if (FontConfigFile.empty()) {
-        std::string dir = trimmed(CaptureOutput("kpsewhich --var-value=FONTCONFIG_PATH"));
-        std::string file = trimmed(CaptureOutput("kpsewhich --var-value=FONTCONFIG_FILE"));
-        FontConfigFile = dir + "/" + file;
-        record.FontConfigFile = FontConfigFile;
-    } else {
+    if (!FontConfigFile.empty()) {
         record.FontConfigFile = platform_.files.fileExists(FontConfigFile) ? FontConfigFile : "";
+        return;
     }
+    bool report = !fontConfigLookupFailed_;
+    std::string dir = trimmed(Capture("kpsewhich --var-value=FONTCONFIG_PATH", report));
+    std::string file = trimmed(Capture("kpsewhich --var-value=FONTCONFIG_FILE", report));
+    if (dir.empty() || file.empty()) {
+        fontConfigLookupFailed_ = true;
+        record.FontConfigFile.clear();
+        return;
+    }
+    FontConfigFile = dir + "/" + file;
+    record.FontConfigFile = FontConfigFile;
 }
 
 }  // namespace zv

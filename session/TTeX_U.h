@@ -104,6 +104,8 @@ class TTeX {
     void LaunchTool(const std::string& program, const std::string& parameters, bool wait,
                     bool show);
     void ExecAndWait(const std::string& program, const std::string& parameters, bool show);
+    // CaptureOutput, with its message boxes only when `reportFailure` is set.
+    std::string Capture(const std::string& commandLine, bool reportFailure);
     std::string InputFileToTest(const std::string& extension) const;
     bool FitsOnCommandLines(const std::string& path);
     void ReadFontConfig(TTeXSystem& record);
@@ -131,6 +133,8 @@ class TTeX {
     Platform platform_;
     // The settings file whose missing keys could not be written, once that was reported.
     std::string unwritableSettings_;
+    // A fontconfig lookup has failed (and its message boxes, if any, were shown).
+    bool fontConfigLookupFailed_ = false;
 };
 
 }  // namespace zv

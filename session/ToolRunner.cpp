@@ -59,19 +59,22 @@ void TTeX::ExecAndWait(const std::string& program, const std::string& parameters
 }
 
 std::string TTeX::CaptureOutput(const std::string& commandLine) {
+    return Capture(commandLine, true);
+}
+
+std::string TTeX::Capture(const std::string& commandLine, bool reportFailure) {
+    auto fail = [&](const std::string& text) {
+        if (reportFailure) {
+            platform_.ui.showMessage({BoxKind::Plain, BoxType::None, BoxButtons::Ok, text, {}});
+        }
+        return std::string();
+    };
     CaptureStart start = platform_.processes.startCaptured(commandLine);
     if (start.status == CaptureStart::Status::PipeFailed) {
-        platform_.ui.showMessage(
-            {BoxKind::Plain, BoxType::None, BoxButtons::Ok, "Fail to open pipe.", {}});
-        return {};
+        return fail("Fail to open pipe.");
     }
     if (start.status == CaptureStart::Status::StartFailed || !start.process) {
-        platform_.ui.showMessage({BoxKind::Plain,
-                                  BoxType::None,
-                                  BoxButtons::Ok,
-                                  "CreateProcess() failed: " + std::to_string(start.error),
-                                  {}});
-        return {};
+        return fail("CreateProcess() failed: " + std::to_string(start.error));
     }
     std::string result;
     while (auto piece = start.process->read(kCapturePiece)) {

@@ -34,8 +34,8 @@ class BuildSequences : public testing::Test {
   protected:
     explicit BuildSequences(PathStyle style = PathStyle::Windows)
         : fixture(style), names(style == PathStyle::Windows ? kWindows : kPosix) {
-        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "";
-        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "";
+        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "/texlive/conf";
+        fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "fonts.conf";
         fake.captureOutputs["associate .pdf"] = "";
         settings("", false);
         fixture.start();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include <gmock/gmock.h>
@@ -149,12 +150,29 @@ TEST_F(Settings, FontConfigPathIsAskedForOnceAndCheckedAfterwards) {
     EXPECT_EQ(fixture.tex->FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
 }
 
-TEST_F(Settings, FailedKpsewhichLeavesASlashForTheRun) {
+// A failed lookup is not kept for the run: the next read asks again, without the message boxes
+// of a kpsewhich that cannot be started a second time.
+TEST_F(Settings, FailedKpsewhichIsAskedAgainAtTheNextRead) {
+    const auto saved = fake.captureOutputs;
     fake.captureOutputs.clear();
-    EXPECT_EQ(read().FontConfigFile, "/");
+    EXPECT_EQ(read().FontConfigFile, "");
     EXPECT_THAT(fixture.boxTexts(),
                 ElementsAre("CreateProcess() failed: 2", "CreateProcess() failed: 2"));
+    EXPECT_EQ(fixture.tex->FontConfigFile, "");
+
+    fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "\r\n";
+    fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "fonts.conf\r\n";
     EXPECT_EQ(read().FontConfigFile, "");
+    EXPECT_EQ(fake.boxes.size(), 2u);
+
+    fake.captureOutputs = saved;
+    EXPECT_EQ(read().FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+    EXPECT_EQ(fixture.tex->FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
+    const auto captures = std::count_if(fake.events.begin(), fake.events.end(),
+                                        [](const std::string& e) { return e.starts_with("capture"); });
+    EXPECT_EQ(captures, 6);
+    read();
+    EXPECT_EQ(fake.launches.size(), 4u);  // kept from then on: two answered reads of two lookups
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
