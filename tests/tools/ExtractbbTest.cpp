@@ -16,7 +16,9 @@ using Arguments = std::vector<std::string>;
 // A PNG image one pixel square, as small as extractbb takes it.
 constexpr char kPixelBytes[] =
     "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
-    "\0\0\0\rIDATx\x9c" "c\xf8\x0f\0\0\x01\x01\0\x05\x18\xd8N\0\0\0\0IEND\xae" "B`\x82";
+    "\0\0\0\rIDATx\x9c"
+    "c\xf8\x0f\0\0\x01\x01\0\x05\x18\xd8N\0\0\0\0IEND\xae"
+    "B`\x82";
 const std::string kPixel(kPixelBytes, sizeof kPixelBytes - 1);
 
 bool contains(const std::string& text, const std::string& part) {
@@ -26,8 +28,9 @@ bool contains(const std::string& text, const std::string& part) {
 class ExtractbbTest : public StandInFixture {
   protected:
     void SetUp() override {
-        if (zv::posix::ProgramSearch({}, zv::posix::pathVariable()).find("extractbb", {}).path
-                .empty()) {
+        if (zv::posix::ProgramSearch({}, zv::posix::pathVariable())
+                .find("extractbb", {})
+                .path.empty()) {
             GTEST_SKIP() << "TeX Live's extractbb is not installed (Debian's texlive-binaries "
                             "package provides it)";
         }
@@ -93,6 +96,7 @@ TEST_F(ExtractbbTest, SaysWhichImagesFailedAndStillDoesTheOthers) {
     for (const Case& failing : cases) {
         SCOPED_TRACE(::testing::PrintToString(failing.given));
         image("fig.png");
+        fs::remove(work + "/fig.xbb");
         fs::remove(work + "/fig.bb");
         const Finished finished = run("extractbb", failing.given);
         EXPECT_EQ(finished.status, 1);
@@ -102,18 +106,27 @@ TEST_F(ExtractbbTest, SaysWhichImagesFailedAndStillDoesTheOthers) {
     EXPECT_FALSE(fs::exists(work + "/junk.bb"));
 }
 
-// TeX Live's extractbb replaced by one that records its start and writes the file its format
-// names, unless it is told to fail.
+// Stands in for TeX Live's extractbb: records its start through `recorder`, and writes the file
+// its format names for the image "./NAME" given last, unless it is told to fail.
+std::string fakeExtractbb(const std::string& recorder) {
+    return R"(#!/bin/sh
+box=xbb
+for argument; do
+  [ "$argument" = -m ] && box=bb
+  name=$argument
+done
+case "${ZV_RECORD_STATUS:-0}:$name" in 0:./*) : > "${name%.*}.$box" ;; esac
+exec ')" + recorder +
+           "' \"$@\"\n";
+}
+
+// TeX Live's extractbb replaced by the one above.
 class RecordedExtractbbTest : public StandInFixture {
   protected:
     RecordedExtractbbTest() {
         fs::create_directory(root / "recorder");
         fs::create_symlink(ZV_RECORDER, root / "recorder/extractbb");
-        writeFile(bin + "/extractbb",
-                  "#!/bin/sh\nbox=xbb\nfor argument; do\n"
-                  "  [ \"$argument\" = -m ] && box=bb\n  name=$argument\ndone\n"
-                  "case \"${ZV_RECORD_STATUS:-0}:$name\" in 0:./*) : > \"${name%.*}.$box\";; esac\n"
-                  "exec '" + (root / "recorder/extractbb") + "' \"$@\"\n");
+        writeFile(bin + "/extractbb", fakeExtractbb(root / "recorder/extractbb"));
         fs::permissions(bin + "/extractbb", fs::perms::owner_all);
         fs::create_directory(work + "/sub");
     }

@@ -9,8 +9,8 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 constexpr std::string_view kPassed = "qvO";  // letters handed on as they are
-constexpr std::string_view kFormats = "mx";   // the kind of file written
-constexpr std::string_view kValued = "Bp";    // letters that take a value
+constexpr std::string_view kFormats = "mx";  // the kind of file written
+constexpr std::string_view kValued = "Bp";   // letters that take a value
 
 bool isOneOf(char letter, std::string_view letters) {
     return letters.find(letter) != std::string_view::npos;

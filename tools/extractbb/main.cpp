@@ -28,11 +28,13 @@ using zv::extractbb::ExtractbbCommand;
 constexpr std::string_view kTool = "extractbb";
 
 struct Image {
-    std::string given;   // as named on the command line
-    fs::path folder;     // absolute
-    std::string name;    // the file name in that folder
+    std::string given;  // as named on the command line
+    fs::path folder;    // absolute
+    std::string name;   // the file name in that folder
 };
 
+// The image named `given`, when it is a file this user can read; otherwise nullopt, after
+// saying why.
 std::optional<Image> image(const std::string& given) {
     std::error_code failed;
     const fs::path path = fs::absolute(given, failed);
