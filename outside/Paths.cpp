@@ -146,8 +146,11 @@ std::string joinPath(PathStyle style, std::string_view directory, std::string_vi
     return out + std::string(name);
 }
 
-std::string quotePath(std::string_view path) {
+std::string quotePath(PathStyle style, std::string_view path) {
     std::string s = trimmed(path);
+    if (s.starts_with('-')) {
+        s = std::string(".") + separator(style) + s;
+    }
     bool plain = std::none_of(s.begin(), s.end(), [](char c) {
         return static_cast<unsigned char>(c) <= 32 ||
                kInterpreterSpecials.find(c) != std::string_view::npos;

@@ -26,7 +26,9 @@ std::string changeExtension(PathStyle style, std::string_view path, std::string_
 std::string joinPath(PathStyle style, std::string_view directory, std::string_view name);
 
 // Trims the path and wraps it in double quotes when it contains a blank, a control character
-// or a character the command interpreter treats specially; empty in, empty out.
-std::string quotePath(std::string_view path);
+// or a character the command interpreter treats specially; empty in, empty out. A relative name
+// that starts with a dash is written ".\-name" ("./-name"), so that no tool takes it for an
+// option.
+std::string quotePath(PathStyle style, std::string_view path);
 
 }  // namespace zv

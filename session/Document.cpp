@@ -40,14 +40,8 @@ std::string TTeX::Absolute(const std::string& path) const {
     return absolutePath(Style(), platform_.files.currentDirectory(), path);
 }
 
-// A relative name that starts with a dash is written as ".\-name" ("./-name"), so that no
-// tool takes it for an option.
 std::string TTeX::QuotePath(const std::string& path) const {
-    std::string name = trimmed(path);
-    if (name.starts_with('-')) {
-        name = std::string(".") + separator(Style()) + name;
-    }
-    return quotePath(name);
+    return quotePath(Style(), path);
 }
 
 void TTeX::SetDocument(const std::string& name) {

@@ -57,8 +57,7 @@ void PosixDdeConversation::closeLink() {
     link_.reset();
 }
 
-PosixDde::PosixDde(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts,
-                   DdePump pump)
+PosixDde::PosixDde(DdeLauncher launcher, std::string directory, DdeTimeouts timeouts, DdePump pump)
     : launcher_(std::move(launcher)),
       directory_(std::move(directory)),
       timeouts_(timeouts),

@@ -8,8 +8,9 @@ PosixPlatform::PosixPlatform(UserInterface& ui, Console& console, PosixProcesses
           [this](const std::string& program) {
               // Shell open reads a command line: a path with a blank must arrive quoted, and one
               // from a file association already is.
-              processes_.shellOpen(program.starts_with('"') ? program : quotePath(program), "",
-                                   "", false);
+              std::string quoted =
+                  program.starts_with('"') ? program : quotePath(PathStyle::Posix, program);
+              processes_.shellOpen(quoted, "", "", false);
           },
           ddeRuntimeDirectory(), {}, [&ui] { ui.handlePendingMessages(); }),
       platform_{files_, processes_, registry_, dde_, host_, ui, clock_} {}

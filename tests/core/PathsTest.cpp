@@ -59,32 +59,36 @@ TEST(ChangeExtension, ReplacesTheLastExtensionOrAppends) {
 struct QuoteCase {
     std::string path;
     std::string quoted;
+    PathStyle style = W;
 };
 
 class QuotePath : public testing::TestWithParam<QuoteCase> {};
 
 TEST_P(QuotePath, TrimsAndQuotesWhenNeeded) {
-    EXPECT_EQ(quotePath(GetParam().path), GetParam().quoted);
+    EXPECT_EQ(quotePath(GetParam().style, GetParam().path), GetParam().quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuotePath,
-    testing::Values(QuoteCase{"", ""}, QuoteCase{"  \t", ""},
-                    QuoteCase{"C:\\w\\a.tex", "C:\\w\\a.tex"},
-                    QuoteCase{" C:\\w\\a.tex\r\n", "C:\\w\\a.tex"},
-                    QuoteCase{"C:\\my docs\\a.tex ", "\"C:\\my docs\\a.tex\""},
-                    QuoteCase{"\"C:\\my docs\\a.tex\"", "\"\"C:\\my docs\\a.tex\"\""},
-                    QuoteCase{"\"C:\\nodocs\\a.tex\"", "\"C:\\nodocs\\a.tex\""},
-                    QuoteCase{"/w/a&b.tex", "\"/w/a&b.tex\""}, QuoteCase{"a|b", "\"a|b\""},
-                    QuoteCase{"a;b", "\"a;b\""}, QuoteCase{"a%PATH%b", "\"a%PATH%b\""},
-                    QuoteCase{"a^b", "\"a^b\""}, QuoteCase{"a`b", "\"a`b\""},
-                    QuoteCase{"a(1)", "\"a(1)\""}, QuoteCase{"a,b=c", "\"a,b=c\""},
-                    QuoteCase{"a<b>c", "\"a<b>c\""}, QuoteCase{"x!y", "\"x!y\""},
-                    QuoteCase{"o'k+~", "\"o'k+~\""}, QuoteCase{"[a]{b}", "\"[a]{b}\""},
-                    QuoteCase{"/w/한글 문서.tex", "\"/w/한글 문서.tex\""},
-                    QuoteCase{"/w/한글.tex", "/w/한글.tex"},
-                    QuoteCase{"-dash_and.dots-1.tex", "-dash_and.dots-1.tex"},
-                    QuoteCase{"a\tb.tex", "\"a\tb.tex\""}, QuoteCase{"a\nb.tex", "\"a\nb.tex\""}));
+    testing::Values(
+        QuoteCase{"", ""}, QuoteCase{"  \t", ""}, QuoteCase{"C:\\w\\a.tex", "C:\\w\\a.tex"},
+        QuoteCase{" C:\\w\\a.tex\r\n", "C:\\w\\a.tex"},
+        QuoteCase{"C:\\my docs\\a.tex ", "\"C:\\my docs\\a.tex\""},
+        QuoteCase{"\"C:\\my docs\\a.tex\"", "\"\"C:\\my docs\\a.tex\"\""},
+        QuoteCase{"\"C:\\nodocs\\a.tex\"", "\"C:\\nodocs\\a.tex\""},
+        QuoteCase{"/w/a&b.tex", "\"/w/a&b.tex\"", P}, QuoteCase{"a|b", "\"a|b\""},
+        QuoteCase{"a;b", "\"a;b\""}, QuoteCase{"a%PATH%b", "\"a%PATH%b\""},
+        QuoteCase{"a^b", "\"a^b\""}, QuoteCase{"a`b", "\"a`b\""}, QuoteCase{"a(1)", "\"a(1)\""},
+        QuoteCase{"a,b=c", "\"a,b=c\""}, QuoteCase{"a<b>c", "\"a<b>c\""},
+        QuoteCase{"x!y", "\"x!y\""}, QuoteCase{"o'k+~", "\"o'k+~\""},
+        QuoteCase{"[a]{b}", "\"[a]{b}\""}, QuoteCase{"/w/한글 문서.tex", "\"/w/한글 문서.tex\"", P},
+        QuoteCase{"/w/한글.tex", "/w/한글.tex", P}, QuoteCase{"a\tb.tex", "\"a\tb.tex\""},
+        QuoteCase{"a\nb.tex", "\"a\nb.tex\""},
+        // A name that starts with a dash is never taken for an option.
+        QuoteCase{"-dash_and.dots-1.tex", ".\\-dash_and.dots-1.tex"},
+        QuoteCase{"-x.tex", "./-x.tex", P}, QuoteCase{" -my doc.tex", "\"./-my doc.tex\"", P},
+        QuoteCase{"/w/-x.tex", "/w/-x.tex", P}, QuoteCase{"C:\\w\\-x.tex", "C:\\w\\-x.tex"},
+        QuoteCase{"dash-inside.tex", "dash-inside.tex", P}));
 
 }  // namespace
 }  // namespace zv

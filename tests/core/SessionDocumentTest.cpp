@@ -256,16 +256,6 @@ TEST_F(SetDocumentPosix, PdfWithADoubleQuoteIsRefusedAndTheDocumentStays) {
     EXPECT_EQ(fixture.hostLines().back(), "20 /w/ok.tex");
 }
 
-TEST_F(SetDocumentPosix, LeadingDashIsNeverTakenForAnOption) {
-    EXPECT_EQ(tex().QuotePath("-x.tex"), "./-x.tex");
-    EXPECT_EQ(tex().QuotePath(" -my doc.tex"), "\"./-my doc.tex\"");
-    EXPECT_EQ(tex().QuotePath("/w/-x.tex"), "/w/-x.tex");
-}
-
-TEST_F(SetDocument, LeadingDashGetsTheCurrentDirectoryInWindowsStyle) {
-    EXPECT_EQ(tex().QuotePath("-x.tex"), ".\\-x.tex");
-}
-
 TEST_F(SetDocumentPosix, EmptyNameTouchesNothingButTheDocumentFields) {
     tex().SetDocument("");
     EXPECT_THAT(fixture.hostLines(), ElementsAre("20 "));

@@ -168,8 +168,9 @@ TEST_F(Settings, FailedKpsewhichIsAskedAgainAtTheNextRead) {
     fake.captureOutputs = saved;
     EXPECT_EQ(read().FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
     EXPECT_EQ(fixture.tex->FontConfigFile, "C:/texlive/fonts/conf/fonts.conf");
-    const auto captures = std::count_if(fake.events.begin(), fake.events.end(),
-                                        [](const std::string& e) { return e.starts_with("capture"); });
+    const auto captures =
+        std::count_if(fake.events.begin(), fake.events.end(),
+                      [](const std::string& e) { return e.starts_with("capture"); });
     EXPECT_EQ(captures, 6);
     read();
     EXPECT_EQ(fake.launches.size(), 4u);  // kept from then on: two answered reads of two lookups

@@ -32,7 +32,7 @@ class Interpreter : public ToolFixture {
 
 TEST_F(Interpreter, DeletesTheOldPdf) {
     writeFile(in("my doc.pdf"), "old");
-    runToEnd("cmd /c del " + quotePath("my doc.pdf"));
+    runToEnd("cmd /c del " + quotePath(PathStyle::Posix, "my doc.pdf"));
     EXPECT_FALSE(fs::exists(in("my doc.pdf")));
 }
 
@@ -93,31 +93,34 @@ class PackageRecovery : public Interpreter {
 
 TEST_F(PackageRecovery, SearchesTheLogIntoATemporaryFileWithABlankInItsPath) {
     runToEnd("cmd /c  " + grep() + " \"! LaTeX Error: File\" B.log > " +
-             quotePath(temp + "/B.log"));
+             quotePath(PathStyle::Posix, temp + "/B.log"));
     EXPECT_EQ(
         readFile(temp + "/B.log"),
         "! LaTeX Error: File `kotex.sty' not found.\n! LaTeX Error: File `x.cls' not found.\n");
 
     writeFile(in("B.tex"), "\\documentclass{article}\n\\usepackage{kotex}\nbody\n");
-    runToEnd("cmd /c  " + grep() + " -E \"(document|class|package)\" " + quotePath(in("B.tex")) +
-             " > " + quotePath(temp + "/B.tex"));
+    runToEnd("cmd /c  " + grep() + " -E \"(document|class|package)\" " +
+             quotePath(PathStyle::Posix, in("B.tex")) + " > " +
+             quotePath(PathStyle::Posix, temp + "/B.tex"));
     EXPECT_EQ(readFile(temp + "/B.tex"), "\\documentclass{article}\n\\usepackage{kotex}\n");
 }
 
 TEST_F(PackageRecovery, NoMatchOrNoGrepStillLeavesAnEmptyResult) {
     writeFile(temp + "/B.log", "stale");
-    runToEnd("cmd /c  " + grep() + " \"never there\" B.log > " + quotePath(temp + "/B.log"));
+    runToEnd("cmd /c  " + grep() + " \"never there\" B.log > " +
+             quotePath(PathStyle::Posix, temp + "/B.log"));
     EXPECT_EQ(readFile(temp + "/B.log"), "");
 
     writeFile(temp + "/B.log", "stale");
-    runToEnd("cmd /c  /nowhere/grep.exe  \"x\" B.log > " + quotePath(temp + "/B.log"));
+    runToEnd("cmd /c  /nowhere/grep.exe  \"x\" B.log > " +
+             quotePath(PathStyle::Posix, temp + "/B.log"));
     EXPECT_TRUE(fs::exists(temp + "/B.log"));
     EXPECT_EQ(readFile(temp + "/B.log"), "");
 }
 
 TEST_F(PackageRecovery, CopiesTheWholeLogOverTheResult) {
     writeFile(temp + "/B.log", "error lines");
-    runToEnd("cmd /c  copy /y B.log " + quotePath(temp + "/B.log"));
+    runToEnd("cmd /c  copy /y B.log " + quotePath(PathStyle::Posix, temp + "/B.log"));
     EXPECT_EQ(readFile(temp + "/B.log"), readFile(in("B.log")));
 }
 
@@ -206,23 +209,29 @@ class HostileName : public Interpreter, public ::testing::WithParamInterface<std
 TEST_P(HostileName, PassesThroughEveryFormIntact) {
     const std::string name = GetParam();
     const std::string copy = "copy of " + name;
+    // A name that starts with a dash reaches the tool as "./-name", never as an option.
+    const std::string argument = name.starts_with('-') ? "./" + name : name;
     writeFile(in(name), "source line\n");
 
-    runToEnd("tool " + quotePath(name));
-    runToEnd("cmd /c tool " + quotePath(name));
+    runToEnd("tool " + quotePath(PathStyle::Posix, name));
+    runToEnd("cmd /c tool " + quotePath(PathStyle::Posix, name));
     runToEnd("cmd /c for /r .\\ %I in (*.tex) do tool \"%~fI\" ");
-    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre(name)),
-                                    ::testing::Field(&ToolRun::arguments, ElementsAre(name)),
+    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre(argument)),
+                                    ::testing::Field(&ToolRun::arguments, ElementsAre(argument)),
                                     ::testing::Field(&ToolRun::arguments, ElementsAre(in(name)))));
 
-    runToEnd("cmd /c copy /y " + quotePath(name) + " " + quotePath(copy));
+    runToEnd("cmd /c copy /y " + quotePath(PathStyle::Posix, name) + " " +
+             quotePath(PathStyle::Posix, copy));
     EXPECT_EQ(readFile(in(copy)), "source line\n");
     linkHelper(bin, "grep", "minigrep");
-    runToEnd("cmd /c grep line " + quotePath(name) + " > " + quotePath(name + ".out"));
+    runToEnd("cmd /c grep line " + quotePath(PathStyle::Posix, name) + " > " +
+             quotePath(PathStyle::Posix, name + ".out"));
     EXPECT_EQ(readFile(in(name + ".out")), "source line\n");
-    runToEnd("cmd /c ren " + quotePath(copy) + " " + quotePath("renamed " + name));
+    runToEnd("cmd /c ren " + quotePath(PathStyle::Posix, copy) + " " +
+             quotePath(PathStyle::Posix, "renamed " + name));
     EXPECT_TRUE(fs::exists(in("renamed " + name)));
-    runToEnd("cmd /c del " + quotePath("renamed " + name) + " & dir " + quotePath(name));
+    runToEnd("cmd /c del " + quotePath(PathStyle::Posix, "renamed " + name) + " & dir " +
+             quotePath(PathStyle::Posix, name));
     EXPECT_FALSE(fs::exists(in("renamed " + name)));
 
     expectNothingPlanted();
@@ -242,7 +251,7 @@ TEST_F(Interpreter, ADoubleQuoteInANameIsRefusedOnTheLineButFoundIntactByTheLoop
     const std::string even = "b\"&touch pwned&\".tex";
     writeFile(in(odd), "x");
     writeFile(in(even), "x");
-    EXPECT_THAT(capture("cmd /c del " + quotePath(in(odd))),
+    EXPECT_THAT(capture("cmd /c del " + quotePath(PathStyle::Posix, in(odd))),
                 HasSubstr("The syntax of the command is incorrect"));
     EXPECT_TRUE(fs::exists(in(odd)));
 

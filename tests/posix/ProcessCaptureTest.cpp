@@ -39,7 +39,8 @@ TEST_F(CapturedRun, AFailedStartGivesTheWindowsErrorNumber) {
     EXPECT_EQ(missing.process, nullptr);
 
     writeFile(work + "/plain", "not a program");
-    const CaptureStart denied = processes.startCaptured(quotePath(work + "/plain"));
+    const CaptureStart denied =
+        processes.startCaptured(quotePath(PathStyle::Posix, work + "/plain"));
     EXPECT_EQ(denied.status, CaptureStart::Status::StartFailed);
     EXPECT_EQ(denied.error, 5);
 }

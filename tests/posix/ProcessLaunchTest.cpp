@@ -101,7 +101,7 @@ TEST_F(DetachedLaunch, AProgramStartsInTheWorkingDirectoryAndTheCallReturnsAtOnc
 TEST_F(DetachedLaunch, ADocumentIsHandedToTheDesktopsOpener) {
     const std::string opener = linkHelper(bin, "xdg-open");
     writeFile(work + "/my doc.pdf", "%PDF");
-    processes.shellOpen(quotePath(work + "/my doc.pdf"), "", work, true);
+    processes.shellOpen(quotePath(PathStyle::Posix, work + "/my doc.pdf"), "", work, true);
     const ToolRun run = firstRun();
     EXPECT_EQ(run.name, opener);
     EXPECT_THAT(run.arguments, ElementsAre(work + "/my doc.pdf"));
@@ -110,7 +110,7 @@ TEST_F(DetachedLaunch, ADocumentIsHandedToTheDesktopsOpener) {
 TEST_F(DetachedLaunch, AnExecutableDocumentIsOpenedNotRun) {
     const std::string opener = linkHelper(bin, "xdg-open");
     const std::string planted = linkHelper(work, "B.ps");
-    processes.shellOpen(quotePath(planted), "", work, true);
+    processes.shellOpen(quotePath(PathStyle::Posix, planted), "", work, true);
     const ToolRun run = firstRun();
     EXPECT_EQ(run.name, opener);
     EXPECT_THAT(run.arguments, ElementsAre(planted));
@@ -133,7 +133,7 @@ TEST_F(DetachedLaunch, TheCommandInterpreterRunsItsWholeLine) {
 TEST_F(DetachedLaunch, NothingHappensForAMissingProgramOrDocument) {
     linkHelper(bin, "xdg-open");
     processes.shellOpen("nosuch", "x", work, true);
-    processes.shellOpen(quotePath(work + "/missing.pdf"), "", work, true);
+    processes.shellOpen(quotePath(PathStyle::Posix, work + "/missing.pdf"), "", work, true);
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(runs().empty());
 }
