@@ -127,13 +127,26 @@ constexpr unsigned char kPixel[] = {
     0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE,
     0x42, 0x60, 0x82};
 
-// TeX Live's extractbb writes the .xbb files that its dvipdfmx reads.
+// The extractbb stand-in writes the .xbb file that TeX Live's dvipdfmx reads and the .bb file
+// whose date tells the next run that the image is done; with sub-folders the user is asked, and
+// the images there are done too.
 TEST_F(Maintenance, BoundingBoxesAreWrittenForTheImagesOfTheDocumentFolder) {
-    writeFile(work + "/fig.png", std::string(std::begin(kPixel), std::end(kPixel)));
+    const std::string pixel(std::begin(kPixel), std::end(kPixel));
+    writeFile(work + "/fig.png", pixel);
     tex.OpenViewer(5);
-    ASSERT_TRUE(fs::exists(work + "/fig.xbb")) << consoleText();
-    EXPECT_THAT(readFile(work + "/fig.xbb"), HasSubstr("%%BoundingBox: 0 0 1 1"));
+    for (const char* box : {"/fig.xbb", "/fig.bb"}) {
+        ASSERT_TRUE(fs::exists(work + box)) << box << consoleText();
+        EXPECT_THAT(readFile(work + box), HasSubstr("%%BoundingBox: 0 0 1 1"));
+    }
     EXPECT_THAT(window.boxes, IsEmpty());
+
+    fs::create_directories(work + "/figs");
+    writeFile(work + "/figs/sub fig.png", pixel);
+    window.answers = {BoxAnswer::Yes};
+    tex.OpenViewer(5);
+    EXPECT_TRUE(waitUntil([&] { return fs::exists(work + "/figs/sub fig.bb"); }))
+        << consoleText();
+    EXPECT_TRUE(fs::exists(work + "/figs/sub fig.xbb"));
 }
 
 // Debian has no idxrun.bat: the interpreter says so, and the waited command still ends at its
