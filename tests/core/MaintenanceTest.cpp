@@ -41,6 +41,17 @@ TEST_F(Maintenance, WithoutVeltBinTheBatchIsLookedForAtTheDriveRoot) {
     EXPECT_THAT(fixture.commands(), ElementsAre("cmd /c C:\\fontrake.bat"));
 }
 
+TEST_F(Maintenance, DistributionBatchesInAFolderWithABlankAreQuoted) {
+    fake.env["VELT_BIN"] = "C:\\Program Files\\velt";
+    fake.addFile("C:\\Program Files\\velt\\fontrake.bat");
+    tex().RunMaintenance(2);
+    tex().OpenViewer(7);
+    EXPECT_THAT(fixture.commands(),
+                ElementsAre("cmd /c \"C:\\Program Files\\velt\\fontrake.bat\"",
+                            "cmd /c \"C:\\Program Files\\velt\\idxrun.bat\" main & dir main.ind "
+                            "& pause"));
+}
+
 class FontConfig : public Maintenance {
   protected:
     static constexpr const char* kConf = "C:/texlive/conf/fonts.conf";
@@ -152,9 +163,22 @@ TEST_F(BoundingBoxes, UpToDateBoxesAreSkippedAndNamesKeepTheirOrder) {
     image("a.jpg", 100);
     image("new.png", 100);
     image("new.bb", 102);
+    image("fig.final.jpg", 100);
+    image("fig.final.bb", 100);
     tex().OpenViewer(5);
     EXPECT_THAT(batches(), ElementsAre("extractbb a.jpg  [shown]", "extractbb older.png  [shown]",
                                        "extractbb \"b fig.pdf\"  [shown]"));
+}
+
+// DOS times from 2044 on have the top bit set; compared unsigned they still come after older ones.
+TEST_F(BoundingBoxes, BoxesDatedFrom2044AreNewerThanOlderImages) {
+    const auto dosTime = [](int year) { return static_cast<std::int32_t>((year - 1980u) << 25); };
+    image("old.png", dosTime(2030));
+    image("old.bb", dosTime(2044));
+    image("new.png", dosTime(2045));
+    image("new.bb", dosTime(2044));
+    tex().OpenViewer(5);
+    EXPECT_THAT(batches(), ElementsAre("extractbb new.png  [shown]"));
 }
 
 TEST_F(BoundingBoxes, SubDirectoriesAskForTheRecursiveRun) {
@@ -171,13 +195,6 @@ TEST_F(BoundingBoxes, SubDirectoriesAskForTheRecursiveRun) {
     fake.answers = {BoxAnswer::No};
     tex().OpenViewer(5);
     EXPECT_THAT(fixture.commands(), ElementsAre("extractbb a.png "));
-}
-
-TEST(BoundingBoxFileName, ReplacesTheLastExtension) {
-    ViewerFixture viewer;
-    EXPECT_EQ(viewer.tex().BoundingBoxFileName("fig.png"), "fig.bb");
-    EXPECT_EQ(viewer.tex().BoundingBoxFileName("fig.final.jpg"), "fig.final.bb");
-    EXPECT_EQ(viewer.tex().BoundingBoxFileName("noext"), "noext.bb");
 }
 
 }  // namespace

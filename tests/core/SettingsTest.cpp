@@ -56,6 +56,16 @@ TEST_F(Settings, PresentKeysAreNeverWrittenAgain) {
     }
 }
 
+TEST_F(Settings, EachReadTakesTheFileOnce) {
+    fake.addFile(kVeltIni,
+                 "[TeXSystem]\r\nuserDefinedPDFViewer=x\r\nPDFCloseWhenMakePDF=0\r\n"
+                 "UpdateURL=u\r\n[zorbupdate]\r\nUpdateURL=http://u\r\n");
+    read();
+    EXPECT_EQ(fake.reads[kVeltIni], 1);
+    read();
+    EXPECT_EQ(fake.reads[kVeltIni], 2);
+}
+
 TEST_F(Settings, TeXLiveInTheProgramPathInAnyCase) {
     fake.programPath_ = "C:\\texLIVE\\bin\\ZuveVaraderi.exe";
     fake.addFile(kVeltIni, "[TeXSystem]\r\nInstalledSystem=MiKTeX\r\n");

@@ -39,9 +39,9 @@ TEST_F(ToolRunner, MissingInputFileWarnsAndStartsNothing) {
 }
 
 TEST_F(ToolRunner, ExtensionKeepsTheCallersLetterCase) {
-    fake.addFile("C:\\w\\a.Log");
-    tex().Run("Log", "viewer", "", false);
-    EXPECT_EQ(fake.launches.size(), 1u);
+    tex().Run("LoG", "viewer", "", false);
+    EXPECT_THAT(fixture.boxTexts(), ElementsAre("C:\\w\\a.LoG 파일이 없습니다."));
+    EXPECT_THAT(fake.launches, IsEmpty());
 }
 
 TEST_F(ToolRunner, PdfInAnyCaseTestsThePdfFileName) {

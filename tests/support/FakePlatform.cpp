@@ -160,6 +160,7 @@ std::string FakePlatform::readFile(const std::string& path) const {
     if (it == entries_.end() || it->second.isDirectory || unreadable_.count(key(path))) {
         throw Failure("Cannot open file \"" + path + "\".");
     }
+    ++reads[absolute(path)];
     return it->second.bytes;
 }
 

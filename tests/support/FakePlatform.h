@@ -114,6 +114,8 @@ class FakePlatform : public FileSystem,
     std::string configCorrection = "<dir>C:/WINDOWS/FONTS</dir>";
     int frontCount = 0;
     int pumpCount = 0;
+    // How often each file was read, by its absolute path.
+    mutable std::map<std::string, int> reads;
 
     // --- scripting ------------------------------------------------------------------------
     LocalTime time{12, 34};
