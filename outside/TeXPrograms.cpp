@@ -32,6 +32,11 @@ std::string finalBuildParameters(std::uint8_t mode, bool landscape, const std::s
            (landscape ? kFinalBuildLandscapeOptions : kFinalBuildOptions) + quotedBase;
 }
 
+std::string koreanIndexParameters(const std::string& quotedBatch, const std::string& quotedBase,
+                                  const std::string& quotedIndex) {
+    return "/c " + quotedBatch + " " + quotedBase + " & dir " + quotedIndex + " & pause";
+}
+
 std::string grepProgram(PathStyle style, const std::string& veltBin) {
     return veltBin + (style == PathStyle::Windows ? "\\..\\bin\\grep.exe" : "/../bin/grep");
 }

@@ -76,6 +76,29 @@ inline constexpr char kFinalBuildLandscapeOptions[] = " -l -silent -f -pv ";
 // Mode word, options, then the base name. `mode` must be below kFinalBuildModes.
 std::string finalBuildParameters(std::uint8_t mode, bool landscape, const std::string& quotedBase);
 
+// The maintenance commands, run through the command interpreter ("/c " included); the console
+// stays open until a key is pressed.
+inline constexpr char kRefreshFileNameDatabase[] = "/c mktexlsr & pause";
+inline constexpr char kRefreshFontMaps[] = "/c updmap & pause";
+inline constexpr char kRebuildFormats[] = "/c fmtutil --all & pause";
+inline constexpr char kRebuildFontCache[] = "/c fc-cache -f -v & pause";
+// The distribution's batches in its program directory (VELT_BIN).
+inline constexpr char kFontCacheBatch[] = "fontrake.bat";
+inline constexpr char kKoreanIndexBatch[] = "idxrun.bat";
+// The Korean index: the batch, then the index file listed, then the console kept open.
+std::string koreanIndexParameters(const std::string& quotedBatch, const std::string& quotedBase,
+                                  const std::string& quotedIndex);
+
+// Bounding boxes of images: up to 20 quoted names per call, or every image below the current
+// directory through the interpreter's loop.
+inline constexpr char kExtractbb[] = "extractbb";
+inline constexpr char kExtractbbEverywhere[] =
+    "/c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb -p \"%~fI\" ";
+
+// The fontconfig configuration's directory and file name, as kpsewhich prints them.
+inline constexpr char kFontConfigPathQuery[] = "kpsewhich --var-value=FONTCONFIG_PATH";
+inline constexpr char kFontConfigFileQuery[] = "kpsewhich --var-value=FONTCONFIG_FILE";
+
 // The program that names the viewer associated with PDF files.
 inline constexpr char kAssociatePdf[] = "associate .pdf";
 

@@ -9,31 +9,31 @@
 namespace zv::viewer {
 
 // Started through the tool runner.
-inline const std::string kPdfOpen = "pdfopen";
-inline const std::string kPdfOpenFileOption = "--file ";
-inline const std::string kNoRegisterOption = " -NoRegister ";
-inline const std::string kDviout = "dviout";
-inline const std::string kDvioutSinglePage = "-1 ";
-inline const std::string kDviStartScript = "dvistart.vbs";
+inline constexpr char kPdfOpen[] = "pdfopen";
+inline constexpr char kPdfOpenFileOption[] = "--file ";
+inline constexpr char kNoRegisterOption[] = " -NoRegister ";
+inline constexpr char kDviout[] = "dviout";
+inline constexpr char kDvioutSinglePage[] = "-1 ";
+inline constexpr char kDviStartScript[] = "dvistart.vbs";
 
 // dviout keeps a single window when this value is 1.
-inline const std::string kDvioutKey = "\\Software\\SHIMA\\DVIOUT\\para0";
-inline const std::string kDvioutMultiValue = "multi";
+inline constexpr char kDvioutKey[] = "\\Software\\SHIMA\\DVIOUT\\para0";
+inline constexpr char kDvioutMultiValue[] = "multi";
 
 // SumatraPDF: forward search over DDE.
-inline const std::string kSumatraService = "SUMATRA";
-inline const std::string kSumatraTopic = "control";
-inline const std::string kSumatraKey = "\\Software\\SumatraPDF";
-inline const std::string kSumatraInstallValue = "Install_Dir";
-inline const std::string kSumatraProgram = "sumatrapdf.exe";
+inline constexpr char kSumatraService[] = "SUMATRA";
+inline constexpr char kSumatraTopic[] = "control";
+inline constexpr char kSumatraKey[] = "\\Software\\SumatraPDF";
+inline constexpr char kSumatraInstallValue[] = "Install_Dir";
+inline constexpr char kSumatraProgram[] = "sumatrapdf.exe";
 
 // Acrobat: lets go of a PDF over DDE.
-inline const std::string kAcrobatService = "Acroview";
-inline const std::string kAcrobatTopic = "Control";
+inline constexpr char kAcrobatService[] = "Acroview";
+inline constexpr char kAcrobatTopic[] = "Control";
 
 // Viewers that are closed by terminating their processes, in this order.
-inline const std::string kPdfPlusProcess = "pdfplus";
-inline const std::string kFoxitProcess = "foxit";
+inline constexpr char kPdfPlusProcess[] = "pdfplus";
+inline constexpr char kFoxitProcess[] = "foxit";
 
 // "[ForwardSearch(pdf,source,line,column,0,1)]"; both paths arrive with their quotes.
 std::string ForwardSearchCommand(std::string_view quotedPdf, std::string_view quotedSource,

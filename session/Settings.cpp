@@ -1,5 +1,6 @@
 // The settings file and the TeX system record.
 #include "outside/Failure.h"
+#include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/IniFile.h"
 #include "session/TTeX_U.h"
@@ -116,8 +117,8 @@ void TTeX::ReadFontConfig(TTeXSystem& record) {
         return;
     }
     bool report = !fontConfigLookupFailed_;
-    std::string dir = trimmed(Capture("kpsewhich --var-value=FONTCONFIG_PATH", report));
-    std::string file = trimmed(Capture("kpsewhich --var-value=FONTCONFIG_FILE", report));
+    std::string dir = trimmed(Capture(programs::kFontConfigPathQuery, report));
+    std::string file = trimmed(Capture(programs::kFontConfigFileQuery, report));
     if (dir.empty() || file.empty()) {
         fontConfigLookupFailed_ = true;
         record.FontConfigFile.clear();

@@ -1,6 +1,7 @@
 // Bounding-box files for the images of the document's directory.
 #include <algorithm>
 
+#include "outside/TeXPrograms.h"
 #include "session/TTeX_U.h"
 
 namespace zv {
@@ -26,8 +27,7 @@ void TTeX::MakeBoundingBoxes() {
                                       "하위 디렉토리의 그림화일에도 xbb를 실행할까요?",
                                       {}});
         if (answer == BoxAnswer::Yes) {
-            Run("", "cmd", "/c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb -p \"%~fI\" ",
-                false);
+            Run("", programs::kCmd, programs::kExtractbbEverywhere, false);
             return;
         }
     }
@@ -54,13 +54,13 @@ void TTeX::ExtractBoundingBoxes(const std::string& extension) {
     for (const std::string& name : pending) {
         batch += name;
         if (++count == kImagesPerCall) {
-            RunTool("", "extractbb", batch, true, false, true);
+            RunTool("", programs::kExtractbb, batch, true, false, true);
             batch.clear();
             count = 0;
         }
     }
     if (batch > " ") {
-        Run("", "extractbb", batch, true);
+        Run("", programs::kExtractbb, batch, true);
     }
 }
 

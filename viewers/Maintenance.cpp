@@ -1,5 +1,6 @@
 // Maintenance commands of the TeX installation: file-name database, font maps, font cache with
 // the fontconfig check, formats, and the Korean index.
+#include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/TTeX_U.h"
 
@@ -22,16 +23,16 @@ const std::string kWrongFontsFolder =
 void TTeX::RunMaintenance(std::uint8_t kind) {
     switch (kind) {
         case 0:
-            Run("", "cmd", "/c mktexlsr & pause", false);
+            Run("", programs::kCmd, programs::kRefreshFileNameDatabase, false);
             break;
         case 1:
-            Run("", "cmd", "/c updmap & pause", false);
+            Run("", programs::kCmd, programs::kRefreshFontMaps, false);
             break;
         case 2:
             RebuildFontCache();
             break;
         case 3:
-            Run("", "cmd", "/c fmtutil --all & pause", false);
+            Run("", programs::kCmd, programs::kRebuildFormats, false);
             break;
         default:
             break;
@@ -44,9 +45,9 @@ std::string TTeX::DistributionFile(const std::string& name) const {
 }
 
 void TTeX::RebuildFontCache() {
-    std::string batch = DistributionFile("fontrake.bat");
+    std::string batch = DistributionFile(programs::kFontCacheBatch);
     if (platform_.files.fileExists(batch)) {
-        RunTool("", "cmd", "/c " + QuotePath(batch), false, true, true);
+        RunTool("", programs::kCmd, programs::kCmdRun + QuotePath(batch), false, true, true);
         return;
     }
     TTeXSystem settings;
@@ -66,14 +67,14 @@ void TTeX::CheckFontConfig(const std::string& path) {
             {BoxKind::Plain, BoxType::Warning, BoxButtons::Ok, kWrongFontsFolder, "notice"});
         editor->save();
     }
-    Run("", "cmd", "/c fc-cache -f -v & pause", false);
+    Run("", programs::kCmd, programs::kRebuildFontCache, false);
 }
 
 void TTeX::MakeKoreanIndex() {
-    std::string batch = DistributionFile("idxrun.bat");
-    Run("", "cmd",
-        "/c " + QuotePath(batch) + " " + QuotePath(BaseName) + " & dir " +
-            QuotePath(BaseName + ".ind") + " & pause",
+    std::string batch = DistributionFile(programs::kKoreanIndexBatch);
+    Run("", programs::kCmd,
+        programs::koreanIndexParameters(QuotePath(batch), QuotePath(BaseName),
+                                        QuotePath(BaseName + ".ind")),
         true);
 }
 
