@@ -22,7 +22,9 @@ bool PosixDdeConversation::connect(const std::string& service, const std::string
     if (link_ || path.empty() || serviceApplication_.empty() || !launcher_) {
         return static_cast<bool>(link_);
     }
-    launcher_(serviceApplication_);
+    if (!launcher_(serviceApplication_)) {
+        return false;
+    }
     auto deadline = DdeClock::now() + timeouts_.serverStart;
     while (!link_ && DdeClock::now() < deadline) {
         if (pump_) {

@@ -13,8 +13,11 @@
 
 namespace zv {
 
-// Starts a service application detached, minimised and without taking the focus.
-using DdeLauncher = std::function<void(const std::string& program)>;
+// Starts a service application detached, minimised and without taking the focus, when it is one
+// of the servers this program brings; answers whether it started it. Nothing else is started:
+// a viewer of the desktop holds no lock on a PDF and answers no DDE, so waiting for it to serve
+// would only stall the window.
+using DdeLauncher = std::function<bool(const std::string& program)>;
 // Lets the window handle its pending messages while a conversation waits.
 using DdePump = std::function<void()>;
 

@@ -8,9 +8,13 @@ PosixPlatform::PosixPlatform(UserInterface& ui, Console& console, PosixProcesses
           [this](const std::string& program) {
               // Shell open reads a command line: a path with a blank must arrive quoted, and one
               // from a file association already is.
-              std::string quoted =
+              const std::string commandLine =
                   program.starts_with('"') ? program : quotePath(PathStyle::Posix, program);
-              processes_.shellOpen(quoted, "", "", false);
+              if (!processes_.isOwnProgram(commandLine)) {
+                  return false;
+              }
+              processes_.shellOpen(commandLine, "", "", false);
+              return true;
           },
           ddeRuntimeDirectory(), {}, [&ui] { ui.handlePendingMessages(); }),
       platform_{files_, processes_, registry_, dde_, host_, ui, clock_} {}

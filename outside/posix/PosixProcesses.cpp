@@ -79,6 +79,16 @@ PosixProcesses::Launch PosixProcesses::resolve(const std::string& commandLine,
     return {found.path, splitCommandLine(commandLine), 0, false};
 }
 
+bool PosixProcesses::isOwnProgram(const std::string& commandLine) const {
+    const Launch launch = resolve(commandLine, "/");
+    if (launch.interpreted || launch.program.empty() || ownDirectory_.empty()) {
+        return false;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(launch.program).parent_path(),
+                                       ownDirectory_, error);
+}
+
 void PosixProcesses::shellOpen(const std::string& file, const std::string& parameters,
                                const std::string& workDir, bool show) {
     const std::string commandLine = file + " " + parameters;

@@ -45,6 +45,9 @@ class PosixProcesses : public Processes {
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
 
+    // Whether the program a command line names is found in the program's own directory.
+    bool isOwnProgram(const std::string& commandLine) const;
+
     // Relays the consoles of the programs that shellOpen started shown. Call it on the window's
     // thread from a timer (every 50 ms); it never blocks and may run inside a waited tool's
     // message handling, where it leaves the typed input to the waited tool.

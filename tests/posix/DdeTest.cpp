@@ -55,7 +55,10 @@ class DdeTest : public ::testing::Test {
 
     // A launcher that only records what it was asked to start.
     DdeLauncher recordingLauncher() {
-        return [this](const std::string& program) { launched.push_back(program); };
+        return [this](const std::string& program) {
+            launched.push_back(program);
+            return true;
+        };
     }
 
     ScratchDirectory dir;
@@ -100,6 +103,7 @@ TEST_F(DdeTest, ConnectStartsTheServiceApplicationWhenNobodyAnswers) {
     DdeLauncher launcher = [&](const std::string& program) {
         launched.push_back(program);
         started = serve("SUMATRA", "control", received.handler());
+        return true;
     };
     auto conversation = PosixDde(launcher, dir.path()).createConversation();
     conversation->setServiceApplication("/opt/sumatra/sumatrapdf.exe");
@@ -154,6 +158,23 @@ TEST_F(DdeTest, ApplicationThatNeverServesFailsAfterTheStartTime) {
     EXPECT_GE(waited, DdeTimeouts{}.serverStart);
     EXPECT_LT(waited, DdeTimeouts{}.serverStart + 2s);
     EXPECT_THAT(launched, ElementsAre("sumatrapdf.exe"));  // started once only
+}
+
+// A service application that is not one of this program's servers (a desktop PDF viewer found
+// through the file association) is not started, and nothing is waited for.
+TEST_F(DdeTest, ApplicationTheLauncherDeclinesFailsAtOnce) {
+    DdeLauncher declining = [&](const std::string& program) {
+        launched.push_back(program);
+        return false;
+    };
+    auto conversation = PosixDde(declining, dir.path()).createConversation();
+    conversation->setServiceApplication("/usr/bin/zathura");
+    auto begin = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(conversation->connect("acroview", "control"));
+
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s);
+    EXPECT_THAT(launched, ElementsAre("/usr/bin/zathura"));  // asked once, started nothing
 }
 
 TEST_F(DdeTest, ConnectClosesTheEarlierLink) {

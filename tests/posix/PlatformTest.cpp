@@ -40,19 +40,29 @@ TEST_F(PlatformTest, UsesTheUsersDirectories) {
     EXPECT_EQ(&platform.ui, &ui);
 }
 
-TEST_F(PlatformTest, DdeStartsTheServiceApplicationThroughTheShell) {
+// A service application is started only when it is one of this program's own servers, found in
+// its own directory; any other (a desktop viewer found through the file association) is not
+// started and not waited for.
+TEST_F(PlatformTest, DdeStartsOnlyAServiceApplicationOfItsOwnDirectory) {
     std::string marker = dir / "started";
     std::filesystem::create_directories(dir / "my viewers");
-    std::string program = dir.put("my viewers/viewer", "#!/bin/sh\ntouch '" + marker + "'\n");
-    chmod(program.c_str(), 0755);
-    PosixPlatform bundle(ui, console);
+    std::filesystem::create_directories(dir / "desktop");
+    for (const char* folder : {"my viewers", "desktop"}) {
+        std::string program =
+            dir.put(std::string(folder) + "/viewer", "#!/bin/sh\necho >> '" + marker + "'\n");
+        chmod(program.c_str(), 0755);
+    }
+    PosixPlatform bundle(ui, console, {{}, dir / "my viewers"});
 
     auto conversation = bundle.platform().dde.createConversation();
-    conversation->setServiceApplication(program);
+    conversation->setServiceApplication(dir / "desktop/viewer");
+    EXPECT_FALSE(conversation->connect("acroview", "control"));
+    EXPECT_EQ(ui.pumpCount, 0);  // nothing was waited for
 
+    conversation->setServiceApplication(dir / "my viewers/viewer");
     EXPECT_FALSE(conversation->connect("SUMATRA", "control"));  // it never serves
-    EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_GT(ui.pumpCount, 10);  // the window was kept live while connect waited
+    EXPECT_EQ(test::readFile(marker), "\n");  // started once, the desktop's never
 }
 
 }  // namespace
