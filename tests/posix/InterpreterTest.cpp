@@ -124,18 +124,19 @@ TEST_F(PackageRecovery, CopiesTheWholeLogOverTheResult) {
     EXPECT_EQ(readFile(temp + "/B.log"), readFile(in("B.log")));
 }
 
+// A tool of the test's own again: the program's folder holds an extractbb stand-in.
 TEST_F(Interpreter, MakesBoundingBoxesForImagesInEverySubfolder) {
-    linkHelper(bin, "extractbb");
+    linkHelper(bin, "bbtool");
     fs::create_directories(in("figs/deeper"));
     fs::create_directories(in(".hidden"));
     for (const char* name : {"a.jpg", "z.png", "note.txt", "figs/my fig.PNG", "figs/deeper/c.pdf",
                              "figs/b.jpg", ".hidden/x.png", ".dot.png"}) {
         writeFile(in(name), "image");
     }
-    runToEnd("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do extractbb -p \"%~fI\" ");
+    runToEnd("cmd /c for /r .\\ %I in (*.jpg *.pdf *.png) do bbtool -p \"%~fI\" ");
     std::vector<std::vector<std::string>> arguments;
     for (const ToolRun& run : runs()) {
-        EXPECT_EQ(run.name, "extractbb");
+        EXPECT_EQ(run.name, "bbtool");
         arguments.push_back(run.arguments);
     }
     EXPECT_THAT(
