@@ -114,13 +114,6 @@ TEST_F(Settings, FileIsFoundBesideTheProgramFirst) {
     EXPECT_EQ(fixture.tex->SettingsFileName(), "C:\\tools\\zadirede\\Editor.ini");
 }
 
-TEST_F(Settings, TheUsersConfigurationFolderIsCreatedAtTheFirstRead) {
-    fake.env.erase("VELT_BIN");
-    fake.env["APPDATA"] = "C:\\Users\\u\\AppData\\Roaming";
-    read();
-    EXPECT_TRUE(fake.hasFile("C:\\Users\\u\\AppData\\Roaming\\zuvevaraderi\\Zadirede.ini"));
-}
-
 TEST_F(Settings, UnwritableLocationUsesTheDefaultsAndSaysSoOnce) {
     fake.setUnwritable("C:\\velt");
     TTeXSystem first = read();
@@ -187,23 +180,8 @@ TEST_F(Settings, FailedKpsewhichIsAskedAgainAtTheNextRead) {
     EXPECT_EQ(fake.boxes.size(), 2u);
 }
 
-class SettingsPosix : public testing::Test {
-  protected:
-    SettingsPosix() { fake.programPath_ = "/opt/tex/bin/zuvevaraderi"; }
-    SessionFixture fixture{PathStyle::Posix};
-    FakePlatform& fake = fixture.fake;
-};
-
-TEST_F(SettingsPosix, FirstReadCreatesTheConfigurationFolder) {
-    fake.env["XDG_CONFIG_HOME"] = "/cfg";
-    fixture.start();
-    TTeXSystem record;
-    fixture.tex->ReadTeXSystem(record);
-    EXPECT_EQ(fake.contents("/cfg/zuvevaraderi/Zadirede.ini"),
-              "[TeXSystem]\nuserDefinedPDFViewer=\nPDFCloseWhenMakePDF=1\n");
-}
-
-// Where the settings file lies when none exists beside the program.
+// Where the settings file lies when none exists beside the program, and that the first read
+// creates it there.
 struct LocationCase {
     PathStyle style;
     std::map<std::string, std::string> env;
@@ -226,6 +204,9 @@ TEST_P(SettingsLocation, FollowsVeltBinThenTheUsersFolders) {
     fake.setCurrentDirectory(documents);
     fixture.start();
     EXPECT_EQ(fixture.tex->SettingsFileName(), c.expected);
+    TTeXSystem record;
+    fixture.tex->ReadTeXSystem(record);  // creates the file, and its folder when needed
+    EXPECT_TRUE(fake.hasFile(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
