@@ -199,6 +199,9 @@ TEST_P(SettingsLocation, FollowsVeltBinThenTheUsersFolders) {
     fake.programPath_ = windows ? "C:\\Velt\\bin\\ZuveVaraderi.exe" : "/opt/tex/bin/zuvevaraderi";
     fake.env = c.env;
     fake.home = c.accountHome;
+    if (auto velt = c.env.find("VELT_BIN"); velt != c.env.end() && !velt->second.empty()) {
+        fake.addDirectory(velt->second);  // the distribution's folder exists
+    }
     std::string documents = windows ? "C:\\w\\docs" : "/w/docs";
     fake.addDirectory(documents);
     fake.setCurrentDirectory(documents);
