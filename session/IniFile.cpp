@@ -1,6 +1,7 @@
 #include "session/IniFile.h"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -92,23 +93,36 @@ Position locate(const std::vector<Line>& lines, const std::string& section,
     return found;
 }
 
-std::optional<long> parseInteger(const std::string& text) {
-    std::string_view digits = text;
-    int base = 10;
-    bool negative = !digits.empty() && digits.front() == '-';
-    if (negative || (!digits.empty() && digits.front() == '+')) {
-        digits.remove_prefix(1);
-    }
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
-        base = 16;
-    }
-    long value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+// The long of that magnitude and sign; none when it lies outside the range of long.
+std::optional<long> withSign(unsigned long magnitude, bool negative) {
+    constexpr unsigned long kLargest = std::numeric_limits<long>::max();
+    if (magnitude > kLargest + (negative ? 1 : 0)) {
         return std::nullopt;
     }
-    return negative ? -value : value;
+    if (!negative) {
+        return static_cast<long>(magnitude);
+    }
+    return magnitude > kLargest ? std::numeric_limits<long>::min() : -static_cast<long>(magnitude);
+}
+
+// At most one sign, then decimal digits or "0x" and hexadecimal digits, within the range of long.
+std::optional<long> parseInteger(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    // An unsigned reading takes no sign of its own, so a second sign is refused here.
+    unsigned long magnitude = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return withSign(magnitude, negative);
 }
 
 }  // namespace

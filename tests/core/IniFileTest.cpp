@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <ostream>
+#include <string>
+
 #include "outside/Failure.h"
 #include "session/IniFile.h"
 #include "support/FakePlatform.h"
@@ -64,10 +68,15 @@ TEST_F(IniFileTest, MissingOrUnreadableFileReadsDefaults) {
     EXPECT_FALSE(ini.valueExists("s", "k"));
 }
 
+constexpr long kLeast = std::numeric_limits<long>::min();
+constexpr long kMost = std::numeric_limits<long>::max();
+
 struct IntegerCase {
     std::string value;
     long expected;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.value << '"'; }
 
 class IniInteger : public IniFileTest, public testing::WithParamInterface<IntegerCase> {};
 
@@ -82,7 +91,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
                                          IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
                                          IntegerCase{"", 7}, IntegerCase{"yes", 7},
                                          IntegerCase{"12abc", 7}, IntegerCase{"0x", 7},
-                                         IntegerCase{"1.5", 7}, IntegerCase{" 3 ", 3}));
+                                         IntegerCase{"1.5", 7}, IntegerCase{" 3 ", 3},
+                                         IntegerCase{"--5", 7}, IntegerCase{"-+5", 7},
+                                         IntegerCase{"+-5", 7}, IntegerCase{"++5", 7},
+                                         IntegerCase{"0x-5", 7}, IntegerCase{"-0x10", -16},
+                                         IntegerCase{"-" + std::to_string(kLeast), 7},
+                                         IntegerCase{std::to_string(kLeast), kLeast},
+                                         IntegerCase{std::to_string(kMost), kMost},
+                                         IntegerCase{"99999999999999999999", 7},
+                                         IntegerCase{"-99999999999999999999", 7}));
 
 TEST_F(IniFileTest, BooleansReadAsIntegers) {
     given("[s]\r\nzero=0\r\none=1\r\ntwo=2\r\nword=true\r\nempty=\r\n");
