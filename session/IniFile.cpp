@@ -13,6 +13,7 @@ namespace zv {
 namespace {
 
 constexpr std::size_t kMaxValue = 2047;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 using Line = IniFile::Line;
 
@@ -135,6 +136,11 @@ const std::string& IniFile::text() const {
         } catch (const Failure&) {
             unreadable_ = true;  // reads like a missing file, but is never written over
         }
+        // A file saved as UTF-8 by an editor may begin with the mark; it is kept for the rewrite.
+        if (bytes.starts_with(kUtf8Mark)) {
+            mark_ = kUtf8Mark;
+            bytes.erase(0, kUtf8Mark.size());
+        }
         replaceText(std::move(bytes));
     }
     return *text_;
@@ -214,7 +220,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
         out += "[" + section + "]" + eol + entry + eol;
     }
     try {
-        files_.writeFile(path_, out);
+        files_.writeFile(path_, mark_ + out);
     } catch (const Failure&) {
         throw Failure("Unable to write to " + path_);
     }

@@ -1,6 +1,7 @@
 // An INI file read and written with the Windows profile semantics: section and key names
 // without regard to case; values with surrounding blanks and one pair of enclosing quotes
-// dropped, at most 2047 bytes; an absent key differs from an empty one. The file is read at the
+// dropped, at most 2047 bytes; an absent key differs from an empty one; a UTF-8 byte-order mark
+// at the start is skipped, and kept when the file is rewritten. The file is read at the
 // first look-up and kept for the life of the object, which is one command's reading of the
 // settings; every write goes to the file at once.
 #pragma once
@@ -47,6 +48,7 @@ class IniFile {
     std::string path_;
     mutable std::optional<std::string> text_;
     mutable std::vector<Line> lines_;
+    mutable std::string mark_;  // the UTF-8 byte-order mark the file began with, else empty
     mutable bool unreadable_ = false;
 };
 

@@ -76,7 +76,9 @@ struct IntegerCase {
     long expected;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* out) { *out << '"' << c.value << '"'; }
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << '"' << c.value << '"';
+}
 
 class IniInteger : public IniFileTest, public testing::WithParamInterface<IntegerCase> {};
 
@@ -85,21 +87,17 @@ TEST_P(IniInteger, DecimalOrHexElseTheDefault) {
     EXPECT_EQ(ini.readInteger("s", "k", 7), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniInteger,
-                         testing::Values(IntegerCase{"0", 0}, IntegerCase{"1", 1},
-                                         IntegerCase{"-12", -12}, IntegerCase{"+5", 5},
-                                         IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16},
-                                         IntegerCase{"", 7}, IntegerCase{"yes", 7},
-                                         IntegerCase{"12abc", 7}, IntegerCase{"0x", 7},
-                                         IntegerCase{"1.5", 7}, IntegerCase{" 3 ", 3},
-                                         IntegerCase{"--5", 7}, IntegerCase{"-+5", 7},
-                                         IntegerCase{"+-5", 7}, IntegerCase{"++5", 7},
-                                         IntegerCase{"0x-5", 7}, IntegerCase{"-0x10", -16},
-                                         IntegerCase{"-" + std::to_string(kLeast), 7},
-                                         IntegerCase{std::to_string(kLeast), kLeast},
-                                         IntegerCase{std::to_string(kMost), kMost},
-                                         IntegerCase{"99999999999999999999", 7},
-                                         IntegerCase{"-99999999999999999999", 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniInteger,
+    testing::Values(
+        IntegerCase{"0", 0}, IntegerCase{"1", 1}, IntegerCase{"-12", -12}, IntegerCase{"+5", 5},
+        IntegerCase{"0x1F", 31}, IntegerCase{"0X10", 16}, IntegerCase{"", 7}, IntegerCase{"yes", 7},
+        IntegerCase{"12abc", 7}, IntegerCase{"0x", 7}, IntegerCase{"1.5", 7}, IntegerCase{" 3 ", 3},
+        IntegerCase{"--5", 7}, IntegerCase{"-+5", 7}, IntegerCase{"+-5", 7}, IntegerCase{"++5", 7},
+        IntegerCase{"0x-5", 7}, IntegerCase{"-0x10", -16},
+        IntegerCase{"-" + std::to_string(kLeast), 7}, IntegerCase{std::to_string(kLeast), kLeast},
+        IntegerCase{std::to_string(kMost), kMost}, IntegerCase{"99999999999999999999", 7},
+        IntegerCase{"-99999999999999999999", 7}));
 
 TEST_F(IniFileTest, BooleansReadAsIntegers) {
     given("[s]\r\nzero=0\r\none=1\r\ntwo=2\r\nword=true\r\nempty=\r\n");
@@ -131,6 +129,15 @@ TEST_F(IniFileTest, WriteReplacesAKeyInPlaceAndKeepsTheRest) {
     EXPECT_EQ(fake.contents(kPath),
               "; settings\n[Zadirede]\nEditorFontSize=11\n\n[TeXSystem]\nuserDefinedPDFViewer=new\n"
               "PDFCloseWhenMakePDF=0\n\n[Other]\na=b\nc=d\n");
+}
+
+TEST_F(IniFileTest, AUtf8MarkIsSkippedAndKeptOnRewrite) {
+    given("\xEF\xBB\xBF[TeXSystem]\r\nuserDefinedPDFViewer=old\r\n");
+    EXPECT_EQ(ini.readString("TeXSystem", "userDefinedPDFViewer", "?"), "old");
+    ini.writeString("TeXSystem", "userDefinedPDFViewer", "new");
+    ini.writeBool("TeXSystem", "PDFCloseWhenMakePDF", true);
+    EXPECT_EQ(fake.contents(kPath),
+              "\xEF\xBB\xBF[TeXSystem]\r\nuserDefinedPDFViewer=new\r\nPDFCloseWhenMakePDF=1\r\n");
 }
 
 TEST_F(IniFileTest, FailedWriteNamesThePathAndLeavesTheFile) {
