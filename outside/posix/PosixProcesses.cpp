@@ -22,9 +22,9 @@ using namespace zv::posix;
 
 namespace {
 
-// Extensions of files that a shell open runs as programs when it is given their path; any other
-// executable file (a document on a file system that marks everything executable, or one planted
-// beside the documents) is opened as a document.
+// Extensions of files that a shell open runs as programs when it is given their path (no
+// extension: a program as Linux names them); any other executable file (a document on a file
+// system that marks everything executable) is opened as a document.
 constexpr auto kProgramExtensions = std::to_array<std::string_view>(
     {"", ".exe", ".bat", ".cmd", ".com", ".vbs", ".sh", ".appimage"});
 
@@ -32,20 +32,32 @@ bool isInterpreterName(std::string_view name) {
     return equalsNoCase(name, "cmd") || equalsNoCase(name, "cmd.exe");
 }
 
-bool runsAsProgram(const std::string& named) {
-    if (named.find('/') == std::string::npos) {
-        return true;  // found by the program search, not taken from a document folder
-    }
-    const std::string extension = lowerAscii(extensionOf(PathStyle::Posix, named));
-    return std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
-           kProgramExtensions.end();
-}
-
 std::string inDirectory(const std::string& workDir, const std::string& name) {
     if (name.empty() || name.front() == '/' || workDir.empty()) {
         return name;
     }
     return (std::filesystem::path(workDir) / name).string();
+}
+
+bool liesInFolder(const std::string& file, const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() &&
+           std::filesystem::equivalent(std::filesystem::path(file).parent_path(), folder, error);
+}
+
+// A file in the working folder (the document's folder) opened without parameters is a document,
+// whatever its name: such a file is never run, just as the program search never looks there.
+bool runsAsProgram(const std::string& named, const std::string& parameters,
+                   const std::string& workDir) {
+    if (named.find('/') == std::string::npos) {
+        return true;  // found by the program search, not taken from a document folder
+    }
+    if (parameters.empty() && liesInFolder(inDirectory(workDir, named), workDir)) {
+        return false;
+    }
+    const std::string extension = lowerAscii(extensionOf(PathStyle::Posix, named));
+    return std::find(kProgramExtensions.begin(), kProgramExtensions.end(), extension) !=
+           kProgramExtensions.end();
 }
 
 }  // namespace
@@ -94,7 +106,8 @@ void PosixProcesses::shellOpen(const std::string& file, const std::string& param
     const std::string commandLine = file + " " + parameters;
     const Launch launch = resolve(commandLine, workDir);
     const std::string named = programToken(commandLine).name;
-    if (launch.program.empty() || !(launch.interpreted || runsAsProgram(named))) {
+    if (launch.program.empty() ||
+        !(launch.interpreted || runsAsProgram(named, parameters, workDir))) {
         openDocument(inDirectory(workDir, named), workDir, show);
     } else if (show) {
         startOnConsole(launch, workDir);

@@ -6,7 +6,8 @@
 // A waited tool runs in a session of its own. Shown, it runs on a pseudo-terminal relayed to the
 // console pane while the session waits (the relay runs inside waitFor, on the caller's thread);
 // hidden, its input is /dev/null and its output is discarded, so a prompt cannot hang a build.
-// A shell open starts a program detached or hands a document to xdg-open. A program started
+// A shell open starts a program detached or hands a document to xdg-open; a file in the working
+// folder opened without parameters is always a document, never run. A program started
 // shown runs on a pseudo-terminal relayed to the console pane like a waited tool's, pumped by the
 // window through relayDetached (see DetachedConsoles); hidden, it gets no input and its output is
 // discarded. Every child is reaped.

@@ -107,13 +107,29 @@ TEST_F(DetachedLaunch, ADocumentIsHandedToTheDesktopsOpener) {
     EXPECT_THAT(run.arguments, ElementsAre(work + "/my doc.pdf"));
 }
 
-TEST_F(DetachedLaunch, AnExecutableDocumentIsOpenedNotRun) {
+class ExecutableDocument : public DetachedLaunch,
+                           public ::testing::WithParamInterface<std::string> {};
+
+// An executable file planted in the document folder: one named like a document, and one without
+// an extension, as a first line "%!PROJECTMAIN=payload" makes the main project file.
+TEST_P(ExecutableDocument, IsOpenedNotRun) {
     const std::string opener = linkHelper(bin, "xdg-open");
-    const std::string planted = linkHelper(work, "B.ps");
+    const std::string planted = linkHelper(work, GetParam());
     processes.shellOpen(quotePath(PathStyle::Posix, planted), "", work, true);
     const ToolRun run = firstRun();
     EXPECT_EQ(run.name, opener);
     EXPECT_THAT(run.arguments, ElementsAre(planted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Planted, ExecutableDocument, ::testing::Values("B.ps", "payload"));
+
+TEST_F(DetachedLaunch, AProgramNamedByItsPathStillRuns) {
+    const std::string viewer = linkHelper(bin, "viewer");
+    processes.shellOpen(viewer, "", work, false);
+    processes.shellOpen(viewer, "B.pdf", bin, false);
+    ASSERT_TRUE(eventually([&] { return runs().size() == 2; }));
+    EXPECT_EQ(runs()[0].name, viewer);
+    EXPECT_EQ(runs()[1].name, viewer);
 }
 
 TEST_F(DetachedLaunch, ARelativeDocumentIsTakenFromTheWorkingDirectory) {
