@@ -2,12 +2,16 @@
 // for the program, a scripted one for the window tests, which must never block.
 #pragma once
 
+#include <QFont>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/dialogs/SearchDialog.h"
 #include "outside/Platform.h"
 
+class QPrinter;
 class QWidget;
 
 namespace zv {
@@ -28,6 +32,15 @@ struct FileDialogSetup {
     QString fileName;          // the name shown at first
 };
 
+// How the print dialog is set up before every showing.
+struct PrintDialogSetup {
+    bool selectionOffered = true;   // the selection as print range besides all pages
+    bool pageRangeOffered = false;  // a range of pages, from fromPage on, no lower than minPage
+    int fromPage = 1;
+    int minPage = 1;
+    int copies = 1;
+};
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -37,6 +50,16 @@ class Dialogs {
     virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogSetup& setup) = 0;
     // A modal box; `parent` null makes a box of its own that leaves the other windows usable.
     virtual BoxAnswer message(QWidget* parent, const MessageBox& box) = 0;
+
+    // A modeless find or replace dialog owned by the caller, created hidden with the direction
+    // down and the boxes clear.
+    virtual std::unique_ptr<SearchDialog> createSearchDialog(QWidget* parent, SearchDialogKind kind,
+                                                             const QString& title) = 0;
+    // The print dialog on `printer`, set up as `setup` says; false when the user cancelled. On OK
+    // the printer holds the user's choices: the printer or the PDF file, the range, the copies.
+    virtual bool print(QWidget* parent, QPrinter& printer, const PrintDialogSetup& setup) = 0;
+    // The font dialog showing `font` (name, style, size and effects); nullopt when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& font) = 0;
 };
 
 }  // namespace zv

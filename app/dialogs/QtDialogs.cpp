@@ -2,12 +2,40 @@
 
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QStringList>
+
+#include "app/dialogs/QtSearchDialog.h"
 
 namespace zv {
 
 namespace {
+
+// The highest page a page range may name.
+constexpr int kLastPage = 9999;
+
+// Qt's print dialog (6.4) leaves "Pages from ... to" enabled when no page range is offered; here
+// it is disabled then.
+class PrintDialog : public QPrintDialog {
+  public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (visible && !testOption(PrintPageRange)) {
+            for (const char* name : {"printRange", "from", "to"}) {
+                if (auto* widget = findChild<QWidget*>(name)) {
+                    widget->setEnabled(false);
+                }
+            }
+        }
+    }
+};
 
 std::optional<QString> runFileDialog(QWidget* parent, const FileDialogSetup& setup,
                                      QFileDialog::AcceptMode mode) {
@@ -93,6 +121,53 @@ BoxAnswer QtDialogs::message(QWidget* parent, const MessageBox& box) {
         return BoxAnswer::Ok;
     }
     return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+}
+
+std::unique_ptr<SearchDialog> QtDialogs::createSearchDialog(QWidget* parent, SearchDialogKind kind,
+                                                            const QString& title) {
+    return std::make_unique<QtSearchDialog>(parent, kind, title);
+}
+
+// The selection as a range besides all pages, printing to a PDF file; the copies start at
+// `setup.copies` at every showing.
+bool QtDialogs::print(QWidget* parent, QPrinter& printer, const PrintDialogSetup& setup) {
+    printer.setCopyCount(setup.copies);
+    // Qt offers a page range whenever the printer names pages or the dialog gets bounds; neither
+    // is set while no page range is offered. The bounds come before the options, which they
+    // would change.
+    printer.setFromTo(0, 0);
+    PrintDialog dialog(&printer, parent);
+    if (setup.pageRangeOffered) {
+        dialog.setMinMax(setup.minPage, kLastPage);
+        printer.setFromTo(setup.fromPage, kLastPage);
+    }
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
+    if (setup.selectionOffered) {
+        options |= QAbstractPrintDialog::PrintSelection;
+    }
+    if (setup.pageRangeOffered) {
+        options |= QAbstractPrintDialog::PrintPageRange;
+    }
+    dialog.setOptions(options);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// A family that is not installed ("Tahoma" on Linux) is shown as the family that draws it.
+std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& font) {
+    QFont shown = font;
+    if (!QFontDatabase::hasFamily(font.family())) {
+        const QFontInfo drawn(font);
+        shown.setFamily(drawn.family());
+        shown.setStyleName(drawn.styleName());  // "Book", not the list's first style
+    }
+    QFontDialog dialog(shown, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.selectedFont();
 }
 
 }  // namespace zv

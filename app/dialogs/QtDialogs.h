@@ -1,5 +1,6 @@
 // The Qt dialogs: Qt's own file dialog (it matches filter patterns without regard to case, as the
-// patterns "*.TeX" and "*.Log" need) and QMessageBox.
+// patterns "*.TeX" and "*.Log" need), QMessageBox, our find and replace dialogs, Qt's print dialog
+// (with "Print to File (PDF)" among the printers) and Qt's own font dialog.
 #pragma once
 
 #include "app/dialogs/Dialogs.h"
@@ -11,6 +12,10 @@ class QtDialogs : public Dialogs {
     std::optional<QString> openFile(QWidget* parent, const FileDialogSetup& setup) override;
     std::optional<QString> saveFile(QWidget* parent, const FileDialogSetup& setup) override;
     BoxAnswer message(QWidget* parent, const MessageBox& box) override;
+    std::unique_ptr<SearchDialog> createSearchDialog(QWidget* parent, SearchDialogKind kind,
+                                                     const QString& title) override;
+    bool print(QWidget* parent, QPrinter& printer, const PrintDialogSetup& setup) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& font) override;
 };
 
 // "Description (pattern)" entries separated by ";;", as Qt's file dialogs take them.

@@ -1,4 +1,5 @@
 // The window's components, its life and the one place where failures of its commands end.
+#include <Qsci/qsciprinter.h>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -64,6 +65,10 @@ void TEditor_F::createComponents() {
     tbshFile1->setObjectName("tbshFile1");
     SynEditFile = new EditorControl(tbshFile1);
     SynEditFile->setObjectName("SynEditFile");
+    // The editor shows no annotations. QScintilla's default shows them, and then Scintilla lays
+    // out each changed line again at every change to measure them: a Replace All of many
+    // matches, or its undo, would take seconds.
+    SynEditFile->setAnnotationDisplay(QsciScintilla::AnnotationHidden);
     auto* layout = new QVBoxLayout(tbshFile1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SynEditFile);
@@ -83,6 +88,9 @@ void TEditor_F::createComponents() {
     connect(TimerMain, &QTimer::timeout, this,
             [this] { invoke(&TEditor_F::TimerMainTimer, TimerMain); });
     TimerMain->start();
+
+    createSearchDialogs();
+    FontDialogs = QFont("Tahoma", 8);
 
     OpenDialog1 = {"작업할 화일을 선택하세요.", documentFilters(), "tex", {}};
     SaveDialog1 = {

@@ -3,7 +3,8 @@
 // the window's components and serve several menu items by looking at the item chosen (the
 // sender). They are defined by concern: start-up and status bar (StartupAndStatus.cpp), file
 // commands (FileCommands.cpp), build commands (BuildCommands.cpp), the small edit commands
-// (EditCommands.cpp).
+// (EditCommands.cpp), search and replace (SearchCommands.cpp), printing and the font
+// (PrintAndFont.cpp).
 #pragma once
 
 #include <QMainWindow>
@@ -16,12 +17,14 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/search/TextSearch.h"
 #include "session/TTeX_U.h"
 
 class QLabel;
 class QTabWidget;
 class QTimer;
 class QsciLexer;
+class QsciPrinter;
 
 namespace zv {
 
@@ -75,6 +78,16 @@ class TEditor_F : public QMainWindow {
     QTimer* TimerMain = nullptr;
     FileDialogSetup OpenDialog1;
     FileDialogSetup SaveDialog1;
+    // The modeless search dialogs; created with the window, hidden until their command.
+    std::unique_ptr<SearchDialog> FindDialog;
+    std::unique_ptr<SearchDialog> ReplaceDialog;
+    std::unique_ptr<SearchDialog> RegExDialog;
+    // The printer the print dialog sets up: it keeps the printer (or PDF file) and the range
+    // chosen last for the next showing. Each printout takes it over, and a new one remembers the
+    // same choices.
+    std::unique_ptr<QsciPrinter> SynEditPrint;
+    // The font the font dialog shows next: "Tahoma", 8 points at start, then the last choice.
+    QFont FontDialogs;
 
     // Start-up and status bar.
     void FormCreate(QObject* sender);
@@ -93,6 +106,16 @@ class TEditor_F : public QMainWindow {
     void SaveasClick(QObject* sender);
     void menuNewClick(QObject* sender);
     void menuXoblivoirClick(QObject* sender);
+    // Search and replace.
+    void menFindClick(QObject* sender);
+    void FindDialogFind(QObject* sender);
+    void menSearchandRepalceClick(QObject* sender);
+    void ReplaceDialogReplace(QObject* sender);
+    void menRegexClick(QObject* sender);
+    void RegExDialogFind(QObject* sender);
+    // Printing and the editor font.
+    void MenuPrintClick(QObject* sender);
+    void menuFontClick(QObject* sender);
 
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
@@ -107,6 +130,14 @@ class TEditor_F : public QMainWindow {
     bool hasUnwrittenEdits() const { return unwrittenEdits_; }
     LineBreakStyle lineBreak() const { return lineBreak_; }
     EditorContext& context() { return context_; }
+    // The last search handed to the search operation: its texts, options and engine.
+    struct SearchCall {
+        QString search;
+        QString replacement;
+        unsigned options = 0;
+        SearchEngine engine = SearchEngine::Plain;
+    };
+    const std::optional<SearchCall>& lastSearch() const { return lastSearch_; }
 
     // The fontconfig correction window: loads the file by its byte-order mark (by its content
     // when it has none), shows it with the caret on `line`, and saves it back in the same
@@ -138,6 +169,13 @@ class TEditor_F : public QMainWindow {
     void runCommand(const std::function<void()>& command);
     void applyPendingDocument();
 
+    void createSearchDialogs();
+    int runSearch(const QString& search, const QString& replacement, unsigned options,
+                  SearchEngine engine);
+    void replaceMatches(const std::vector<TextEdit>& edits, const std::string& replacement);
+    void selectPlaces(TextPlace anchor, TextPlace caret);
+    void collapseSelection(bool backwards);
+
     EditorContext& context_;
     WindowRole role_;
     std::array<QLabel*, 3> panels_{};
@@ -145,6 +183,7 @@ class TEditor_F : public QMainWindow {
     bool unwrittenEdits_ = false;
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
+    std::optional<SearchCall> lastSearch_;
 };
 
 // The five entries of the open and save dialogs' filter.

@@ -22,7 +22,6 @@ constexpr auto kHeadings = std::to_array<MenuHeading>({
     {nullptr, "Help1", "&Help"},
 });
 
-// The search commands, printing and the font dialog are added with their handlers.
 const auto kRows = std::to_array<MenuRow>({
     {"pdmenuFileNew", "menuNew", "&New", "", &F::menuNewClick},
     {"pdmenuFileNew", "Newas1", nullptr, "", nullptr},
@@ -37,19 +36,19 @@ const auto kRows = std::to_array<MenuRow>({
     {"pdmenuFileNew", "menuOpenEUCKR", "Open", "", &F::OpenFileClick},
     {"pdmenuFileNew", "menuSaveEucKR", "Save", "", &F::SaveasClick},
     {"pdmenuFileNew", nullptr, nullptr, "", nullptr},
-    {"pdmenuFileNew", "MenuPrint", "&Print", "", nullptr},
+    {"pdmenuFileNew", "MenuPrint", "&Print", "", &F::MenuPrintClick},
     {"pdmenuFileNew", nullptr, nullptr, "", nullptr},
     {"pdmenuFileNew", "MenuExit", "e&Xit", "", &F::MenuExitClick},
     {"Edit1", "menuCopy", "&Copy", "", &F::menuCopyClick},
     {"Edit1", "Paste1", "&Paste", "", &F::Paste1Click},
     {"Edit1", "undo1", "&Undo", "Ctrl+Z", &F::undo1Click},
     {"Edit1", nullptr, nullptr, "", nullptr},
-    {"Edit1", "menFind", "&Find", "Ctrl+F", nullptr},
-    {"Edit1", "menSearchAgain", "&Search again", "F3", nullptr},
-    {"Edit1", "menSearchandRepalce", "&Repalce", "Ctrl+R", nullptr},
+    {"Edit1", "menFind", "&Find", "Ctrl+F", &F::menFindClick},
+    {"Edit1", "menSearchAgain", "&Search again", "F3", &F::menFindClick},
+    {"Edit1", "menSearchandRepalce", "&Repalce", "Ctrl+R", &F::menSearchandRepalceClick},
     {"Edit1", nullptr, nullptr, "", nullptr},
-    {"Edit1", "menRegex", "Regular expression", "", nullptr},
-    {"Options1", "menuFont", "&Font", "", nullptr},
+    {"Edit1", "menRegex", "Regular expression", "", &F::menRegexClick},
+    {"Options1", "menuFont", "&Font", "", &F::menuFontClick},
     {"View1", "MenuZadiredeQuickView", "&Quick view", "F5", &F::MenuZadiredeDoClick},
     {"View1", "MenuZadiredeCompileOnce", "Compile Once", "F6", &F::MenuZadiredeDoClick},
     {"View1", "MenuZadiredeViewPDF", "view PDF", "F7", &F::MenuZadiredeDoClick},
