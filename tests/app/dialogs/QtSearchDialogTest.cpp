@@ -1,4 +1,4 @@
-// The Qt find and replace dialogs report the Part's flags: direction, boxes, hidden boxes and the
+// The Qt find and replace dialogs report the original's flag values: direction, boxes, hidden boxes and the
 // button pressed.
 #include <gtest/gtest.h>
 

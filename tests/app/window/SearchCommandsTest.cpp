@@ -1,5 +1,5 @@
 // The search commands in the window: what the dialogs are filled with and shown, that their flags
-// reach the search operation as the Part's values, and how the editor takes the result.
+// reach the search operation as the original's flag values, and how the editor takes the result.
 #include <gtest/gtest.h>
 
 #include "app/search/SearchOptions.h"
