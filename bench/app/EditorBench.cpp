@@ -79,24 +79,10 @@ void BM_KeystrokeAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeAtEnd)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(3);
 
-// Going to the end of a text just loaded: with word wrap on, Scintilla first wraps every line
-// above (which the idle wrapping after a load would otherwise do in slices).
-void BM_GoToEndAfterLoad(benchmark::State& state) {
-    EditorControl editor;
-    showAtWindowSize(editor);
-    for (auto _ : state) {
-        state.PauseTiming();
-        editor.replaceText(bigTeXSource());
-        editor.repaint();
-        state.ResumeTiming();
-        editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-        editor.repaint();
-    }
-}
-BENCHMARK(BM_GoToEndAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-
-// The same once the window has had five idle seconds, in which Scintilla wraps in the background.
-void BM_GoToEndAfterIdle(benchmark::State& state) {
+// Going to the end of a text loaded `idleMilliseconds` before, the window idle meanwhile. With
+// word wrap on, Scintilla first wraps every line above that its idle wrapping has not reached.
+void BM_GoToEnd(benchmark::State& state) {
+    const auto idleMilliseconds = state.range(0);
     EditorControl editor;
     showAtWindowSize(editor);
     for (auto _ : state) {
@@ -105,7 +91,7 @@ void BM_GoToEndAfterIdle(benchmark::State& state) {
         editor.repaint();
         QElapsedTimer idle;
         idle.start();
-        while (idle.elapsed() < 5000) {
+        while (idle.elapsed() < idleMilliseconds) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         state.ResumeTiming();
@@ -113,7 +99,12 @@ void BM_GoToEndAfterIdle(benchmark::State& state) {
         editor.repaint();
     }
 }
-BENCHMARK(BM_GoToEndAfterIdle)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_GoToEnd)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace zv::bench
