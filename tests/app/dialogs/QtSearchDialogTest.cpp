@@ -1,5 +1,5 @@
-// The Qt find and replace dialogs report the original's flag values: direction, boxes, hidden boxes and the
-// button pressed.
+// The Qt find and replace dialogs report the original's flag values: direction, boxes, hidden
+// boxes and the button pressed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
