@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "outside/posix/DdeServer.h"
-#include "outside/posix/PosixDde.h"
+#include "outside/posix/dde/DdeServer.h"
+#include "outside/posix/dde/PosixDde.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "outside/Platform.h"
 #include "outside/posix/PosixClock.h"
-#include "outside/posix/PosixDde.h"
+#include "outside/posix/dde/PosixDde.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixHostChannel.h"
 #include "outside/posix/PosixProcesses.h"

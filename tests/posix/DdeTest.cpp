@@ -12,8 +12,8 @@
 
 #include "TestScratch.h"
 #include "outside/Failure.h"
-#include "outside/posix/DdeServer.h"
-#include "outside/posix/PosixDde.h"
+#include "outside/posix/dde/DdeServer.h"
+#include "outside/posix/dde/PosixDde.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "outside/posix/InterpreterParser.h"
+#include "outside/posix/interpreter/InterpreterParser.h"
 
 namespace zv::posix {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/posix/DdeSocket.h"
+#include "outside/posix/dde/DdeSocket.h"
 #include "outside/posix/ProgramSearch.h"
 #include "outside/posix/Spawn.h"
 #include "tools/pdfopen/ShownPdfs.h"

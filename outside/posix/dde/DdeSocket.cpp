@@ -1,4 +1,4 @@
-#include "outside/posix/DdeSocket.h"
+#include "outside/posix/dde/DdeSocket.h"
 
 #include <arpa/inet.h>
 #include <poll.h>

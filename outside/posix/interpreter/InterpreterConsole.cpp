@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cerrno>
 
-#include "outside/posix/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterBuiltins.h"
 
 namespace zv::posix {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "outside/posix/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterBuiltins.h"
 
 namespace zv::posix {
 

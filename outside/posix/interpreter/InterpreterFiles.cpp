@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "outside/posix/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterBuiltins.h"
 
 namespace zv::posix {
 

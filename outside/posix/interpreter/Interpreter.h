@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/posix/InterpreterSyntax.h"
+#include "outside/posix/interpreter/InterpreterSyntax.h"
 #include "outside/posix/ProgramSearch.h"
 
 namespace zv::posix {

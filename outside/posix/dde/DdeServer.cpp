@@ -1,4 +1,4 @@
-#include "outside/posix/DdeServer.h"
+#include "outside/posix/dde/DdeServer.h"
 
 #include <fcntl.h>
 #include <poll.h>

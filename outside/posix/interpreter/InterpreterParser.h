@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "outside/posix/InterpreterSyntax.h"
+#include "outside/posix/interpreter/InterpreterSyntax.h"
 
 namespace zv::posix {
 

@@ -1,4 +1,4 @@
-#include "outside/posix/PosixDde.h"
+#include "outside/posix/dde/PosixDde.h"
 
 #include <thread>
 

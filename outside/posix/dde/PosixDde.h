@@ -9,7 +9,7 @@
 #include <string>
 
 #include "outside/Platform.h"
-#include "outside/posix/DdeSocket.h"
+#include "outside/posix/dde/DdeSocket.h"
 
 namespace zv {
 

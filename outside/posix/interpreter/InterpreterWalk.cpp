@@ -1,4 +1,4 @@
-#include "outside/posix/InterpreterWalk.h"
+#include "outside/posix/interpreter/InterpreterWalk.h"
 
 #include <algorithm>
 #include <filesystem>

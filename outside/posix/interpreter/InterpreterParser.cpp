@@ -1,4 +1,4 @@
-#include "outside/posix/InterpreterParser.h"
+#include "outside/posix/interpreter/InterpreterParser.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "outside/posix/Interpreter.h"
+#include "outside/posix/interpreter/Interpreter.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "outside/Text.h"
-#include "outside/posix/InterpreterBuiltins.h"
-#include "outside/posix/InterpreterParser.h"
-#include "outside/posix/InterpreterWalk.h"
+#include "outside/posix/interpreter/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterParser.h"
+#include "outside/posix/interpreter/InterpreterWalk.h"
 #include "outside/posix/Spawn.h"
 
 namespace zv::posix {

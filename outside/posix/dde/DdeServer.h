@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "outside/posix/DdeSocket.h"
+#include "outside/posix/dde/DdeSocket.h"
 
 namespace zv {
 
