@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/editor/TeXHighlighter.h"
 
@@ -128,28 +129,14 @@ void PrintJob::start() {
     if (!painter_.begin(printer_.get())) {
         throw PrintError("Cannot print to " + printerDescription(*printer_).toStdString() + ".");
     }
-    try {
-        if (!step()) {
-            end({});
-            return;
-        }
-    } catch (const PrintError& failure) {
-        end(QString::fromStdString(failure.what()));
-        return;
+    bool first = true;
+    if (printWhile([&first] { return std::exchange(first, false); })) {
+        scheduleNext();
     }
-    scheduleNext();
 }
 
 void PrintJob::finish() {
-    try {
-        while (!done_) {
-            if (!step()) {
-                end({});
-            }
-        }
-    } catch (const PrintError& failure) {
-        end(QString::fromStdString(failure.what()));
-    }
+    printWhile([this] { return !done_; });
 }
 
 void PrintJob::scheduleNext() {
@@ -159,19 +146,25 @@ void PrintJob::scheduleNext() {
         }
         QElapsedTimer slice;
         slice.start();
-        try {
-            while (slice.elapsed() < kSliceMilliseconds) {
-                if (!step()) {
-                    end({});
-                    return;
-                }
-            }
-        } catch (const PrintError& failure) {
-            end(QString::fromStdString(failure.what()));
-            return;
+        if (printWhile([&slice] { return slice.elapsed() < kSliceMilliseconds; })) {
+            scheduleNext();
         }
-        scheduleNext();
     });
+}
+
+bool PrintJob::printWhile(const std::function<bool()>& more) {
+    try {
+        while (more()) {
+            if (!step()) {
+                end({});
+                return false;
+            }
+        }
+    } catch (const PrintError& failure) {
+        end(QString::fromStdString(failure.what()));
+        return false;
+    }
+    return true;
 }
 
 bool PrintJob::step() {

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPainter>
 #include <QStack>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -55,6 +56,9 @@ class PrintJob : public QObject {
     void copyStyles(const QsciScintilla& editor);
     // Prints (or, for a reverse page order, measures) the next page; false when all is done.
     bool step();
+    // Prints page after page while `more` says so; ends the job once the pages are done or
+    // printing failed. Returns whether the job goes on.
+    bool printWhile(const std::function<bool()>& more);
     void feed(long upTo);
     void printPage(long from, long to, bool render, long& next);
     void scheduleNext();
