@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "posix/TestScratch.h"
 #include "session/TTeX_U.h"
 #include "support/FakePlatform.h"
+#include "support/PumpUntil.h"
 
 namespace zv::test {
 namespace {
@@ -52,13 +52,7 @@ class Maintenance : public testing::Test {
 
     // Pumps the consoles until `done` holds, or gives up after `seconds`.
     bool waitUntil(const std::function<bool()>& done, int seconds = 60) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < seconds * 1000) {
-            backend.relayDetachedConsoles();
-            QTest::qWait(20);
-        }
-        return done();
+        return pumpUntil(backend, done, std::chrono::seconds(seconds));
     }
 
     bool consoleShows(const QString& text) { return console.toPlainText().contains(text); }

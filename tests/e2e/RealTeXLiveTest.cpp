@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
 
 namespace zv::test {
@@ -99,13 +99,7 @@ class RealTeXLive : public testing::Test {
 
     // Pumps the window and the consoles until `done` holds, or gives up after 120 s.
     bool waitUntil(const std::function<bool()>& done) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < 120000) {
-            posix.relayDetachedConsoles();
-            QTest::qWait(20);
-        }
-        return done();
+        return pumpUntil(posix, done, std::chrono::seconds(120));
     }
 
     bool waitForConsole(const QString& text) {

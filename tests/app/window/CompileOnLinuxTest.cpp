@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
 
 namespace zv::test {
@@ -48,13 +48,8 @@ class CompileOnLinux : public testing::Test {
 
     // Pumps the window and the consoles until the pane shows `text`, or gives up after 20 s.
     bool waitForConsole(const QString& text) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!console.toPlainText().contains(text) && timer.elapsed() < 20000) {
-            posix.relayDetachedConsoles();
-            QTest::qWait(20);
-        }
-        return console.toPlainText().contains(text);
+        return pumpUntil(posix, [&] { return console.toPlainText().contains(text); },
+                         std::chrono::seconds(20));
     }
 
     ScratchDirectory scratch;
