@@ -29,6 +29,10 @@ void EditorControl::configureView() {
     setMarginType(kLineNumberMargin, NumberMargin);
     setMarginLineNumbers(kLineNumberMargin, true);
     setMarginWidth(kSymbolMargin, 0);
+    // No annotations. QScintilla's default shows them, and then Scintilla lays out each changed
+    // line again at every change to measure them: a Replace All of many matches, or its undo,
+    // would take seconds.
+    setAnnotationDisplay(AnnotationHidden);
 }
 
 void EditorControl::setWrapMode(WrapMode mode) {

@@ -65,10 +65,6 @@ void TEditor_F::createComponents() {
     tbshFile1->setObjectName("tbshFile1");
     SynEditFile = new EditorControl(tbshFile1);
     SynEditFile->setObjectName("SynEditFile");
-    // The editor shows no annotations. QScintilla's default shows them, and then Scintilla lays
-    // out each changed line again at every change to measure them: a Replace All of many
-    // matches, or its undo, would take seconds.
-    SynEditFile->setAnnotationDisplay(QsciScintilla::AnnotationHidden);
     auto* layout = new QVBoxLayout(tbshFile1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SynEditFile);
