@@ -47,12 +47,24 @@ bool liesInFolder(const std::string& file, const std::string& folder) {
 
 // A file in the working folder (the document's folder) opened without parameters is a document,
 // whatever its name: such a file is never run, just as the program search never looks there.
+bool isDocumentOfFolder(const std::string& named, const std::string& parameters,
+                        const std::string& workDir) {
+    return named.find('/') != std::string::npos && parameters.empty() &&
+           liesInFolder(inDirectory(workDir, named), workDir);
+}
+
+// The same for a command line: its program token names such a document and nothing follows.
+bool namesDocumentOfFolder(const std::string& commandLine, const std::string& workDir) {
+    const ProgramToken token = programToken(commandLine);
+    return isDocumentOfFolder(token.name, trimmed(commandLine.substr(token.end)), workDir);
+}
+
 bool runsAsProgram(const std::string& named, const std::string& parameters,
                    const std::string& workDir) {
     if (named.find('/') == std::string::npos) {
         return true;  // found by the program search, not taken from a document folder
     }
-    if (parameters.empty() && liesInFolder(inDirectory(workDir, named), workDir)) {
+    if (isDocumentOfFolder(named, parameters, workDir)) {
         return false;
     }
     const std::string extension = lowerAscii(extensionOf(PathStyle::Posix, named));
@@ -165,7 +177,8 @@ void PosixProcesses::openDocument(const std::string& document, const std::string
 std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
                                                             const std::string& workDir, bool show) {
     const Launch launch = resolve(commandLine, workDir);
-    if (launch.program.empty()) {
+    if (launch.program.empty() ||
+        (!launch.interpreted && namesDocumentOfFolder(commandLine, workDir))) {
         return nullptr;
     }
     SpawnRequest request = spawnRequest(launch, workDir);

@@ -121,6 +121,19 @@ TEST_P(ExecutableDocument, IsOpenedNotRun) {
     EXPECT_THAT(run.arguments, ElementsAre(planted));
 }
 
+// The same document named alone by a waited launch (a build sequence opening the main document)
+// is not a program either; with parameters, as a tool's command line, it would be.
+TEST_P(ExecutableDocument, IsNotStartedAsAWaitedProcess) {
+    const std::string planted = linkHelper(work, GetParam());
+    EXPECT_EQ(processes.createProcess(quotePath(PathStyle::Posix, planted), work, false), nullptr);
+    const auto tool = processes.createProcess(quotePath(PathStyle::Posix, planted) + " B.tex",
+                                              work, false);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(waitToEnd(*tool));
+    ASSERT_EQ(runs().size(), 1u);
+    EXPECT_THAT(runs()[0].arguments, ElementsAre("B.tex"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Planted, ExecutableDocument, ::testing::Values("B.ps", "payload"));
 
 TEST_F(DetachedLaunch, AProgramNamedByItsPathStillRuns) {
