@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -34,23 +34,50 @@ mode_t currentUmask() {
     return 022;
 }
 
-// The file actually written: the target of a symbolic link, else the path itself.
-std::string resolvedTarget(const std::string& path) {
-    char resolved[PATH_MAX];
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-        realpath(path.c_str(), resolved) != nullptr) {
-        return resolved;
+// Links followed before giving up, as the kernel does (ELOOP).
+constexpr int kMaxLinks = 40;
+
+// The file a save replaces: the end of a chain of symbolic links, each read against the folder
+// of the link, else the path itself. The end may not exist yet (a dangling link); nullopt for a
+// loop or a link that cannot be read.
+std::optional<std::string> resolvedTarget(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return target;
+        }
+        std::error_code error;
+        const std::string link = std::filesystem::read_symlink(target, error).string();
+        if (error || link.empty()) {
+            return std::nullopt;
+        }
+        target = isAbsolutePath(PathStyle::Posix, link)
+                     ? link
+                     : joinPath(PathStyle::Posix, directoryPart(PathStyle::Posix, target), link);
     }
-    return path;
+    return std::nullopt;
 }
 
-mode_t modeFor(const std::string& target) {
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) {
-        return info.st_mode & 07777;
+// Only a regular file that someone may write, this user included, is replaced: a file without
+// write permission is read-only (even to root), and anything else (a folder, a FIFO, a device)
+// is no document; nothing here opens it.
+bool mayReplace(const std::string& target, const struct stat& info) {
+    return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0 &&
+           faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// The replacement keeps the owner, group and permission bits of the file it replaces, less
+// setuid and setgid; a new file gets 0666 less the umask. A user other than root may not give
+// a file away: the temporary file then stays theirs.
+bool takeOverAttributes(int fd, const std::optional<struct stat>& existing) {
+    if (!existing) {
+        return fchmod(fd, 0666 & ~currentUmask()) == 0;
     }
-    return 0666 & ~currentUmask();
+    if (fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM) {
+        return false;
+    }
+    return fchmod(fd, existing->st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
 }
 
 // The temporary file bears the target's name, cut short so that the longest allowed target
@@ -72,13 +99,28 @@ void syncDirectory(const std::string& target) {
     }
 }
 
+// The target as it stands: nullopt when it does not exist; false when it must not be replaced
+// or cannot be examined.
+bool examine(const std::string& target, std::optional<struct stat>& existing) {
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    existing = info;
+    return mayReplace(target, info);
+}
+
 bool replaceWith(const std::string& target, std::string_view bytes) {
+    std::optional<struct stat> existing;
+    if (!examine(target, existing)) {
+        return false;
+    }
     std::string temporary = temporaryTemplate(target);
     int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, bytes) && fchmod(fd, modeFor(target)) == 0 && fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes) && takeOverAttributes(fd, existing) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
@@ -92,7 +134,8 @@ bool replaceWith(const std::string& target, std::string_view bytes) {
 }  // namespace
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {
-    if (path.empty() || !replaceWith(resolvedTarget(path), bytes)) {
+    const std::optional<std::string> target = path.empty() ? std::nullopt : resolvedTarget(path);
+    if (!target || !replaceWith(*target, bytes)) {
         throw Failure("Unable to write to " + path);
     }
 }

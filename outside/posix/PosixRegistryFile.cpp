@@ -59,16 +59,24 @@ std::string normalisedKey(std::string_view key) {
     return std::string(key.substr(first, key.find_last_not_of('\\') - first + 1));
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+// A line and the line end that closes it: LF, CR LF or a lone CR; empty for a last line
+// without one.
+struct RawLine {
+    std::string_view text;
+    std::string_view end;
+};
+
+std::vector<RawLine> splitLines(std::string_view text) {
+    std::vector<RawLine> lines;
     while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
+        std::size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            lines.push_back({text, {}});
+            break;
         }
-        lines.push_back(line);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::size_t endLength = text.substr(end).starts_with("\r\n") ? 2 : 1;
+        lines.push_back({text.substr(0, end), text.substr(end, endLength)});
+        text.remove_prefix(end + endLength);
     }
     return lines;
 }
@@ -77,8 +85,11 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 
 RegistryFile RegistryFile::parse(std::string_view text) {
     RegistryFile file;
-    for (std::string_view raw : splitLines(text)) {
-        Line line{std::string(raw), std::nullopt, std::nullopt, {}, {}};
+    for (auto [raw, end] : splitLines(text)) {
+        if (file.lineEnd_.empty()) {
+            file.lineEnd_ = end;
+        }
+        Line line{std::string(raw), std::string(end), std::nullopt, std::nullopt, {}, {}};
         std::size_t blank = raw.find(' ');
         std::size_t equals = raw.find('=');
         if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
@@ -97,7 +108,7 @@ RegistryFile RegistryFile::parse(std::string_view text) {
 std::string RegistryFile::text() const {
     std::string out;
     for (const Line& line : lines_) {
-        out += line.raw + "\n";
+        out += line.raw + line.end;
     }
     return out;
 }
@@ -135,22 +146,37 @@ std::optional<std::string> RegistryFile::readString(std::string_view key,
     return lines_[index].data;
 }
 
+void RegistryFile::insertLine(std::size_t at, Line line) {
+    const std::string end = lineEnd_.empty() ? "\n" : lineEnd_;
+    if (at > 0 && lines_[at - 1].end.empty()) {
+        lines_[at - 1].end = end;
+    }
+    line.end = end;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
 void RegistryFile::setDword(std::string_view key, std::string_view name, std::uint32_t data) {
     std::size_t keyEnd = 0;
     std::size_t index = findValue(key, name, keyEnd);
-    // An existing value keeps the spelling of its name.
+    // An existing value keeps the spelling of its name and its line end.
     std::string spelling = index != std::string::npos ? lines_[index].name : std::string(name);
     std::string text = std::to_string(data);
-    Line value{std::string(kDword) + " " + escape(spelling, true) + "=" + text, std::nullopt,
-               std::string(kDword), spelling, text};
+    Line value{std::string(kDword) + " " + escape(spelling, true) + "=" + text,
+               {},
+               std::nullopt,
+               std::string(kDword),
+               spelling,
+               text};
     if (index != std::string::npos) {
+        value.end = lines_[index].end;
         lines_[index] = std::move(value);
     } else if (keyEnd != std::string::npos) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(keyEnd), std::move(value));
+        insertLine(keyEnd, std::move(value));
     } else {
         std::string path = normalisedKey(key);
-        lines_.push_back({"[" + escape(path, false) + "]", path, std::nullopt, {}, {}});
-        lines_.push_back(std::move(value));
+        insertLine(lines_.size(),
+                   {"[" + escape(path, false) + "]", {}, path, std::nullopt, {}, {}});
+        insertLine(lines_.size(), std::move(value));
     }
 }
 

@@ -1,7 +1,8 @@
 // The text form of one registry hive, kept as lines so that a hand-edited file keeps its
 // comments and layout when a value is written.
 //
-// Format (UTF-8 text, one item a line):
+// Format (UTF-8 text, one item a line; a line ends with LF, CR LF or a lone CR, and each line
+// keeps its own end when the file is written back; lines added end as the file's first line):
 //   # or ; at the start of a line: a comment
 //   [Software\SumatraPDF]                     a key: the path between the first '[' and the
 //                                              last ']', without leading or trailing '\'
@@ -34,6 +35,7 @@ class RegistryFile {
   private:
     struct Line {
         std::string raw;
+        std::string end;                  // the line end as read; empty at the very end
         std::optional<std::string> key;   // set on a key line
         std::optional<std::string> type;  // set on a value line, with name and data
         std::string name;
@@ -44,7 +46,12 @@ class RegistryFile {
     // when the key is missing).
     std::size_t findValue(std::string_view key, std::string_view name, std::size_t& keyEnd) const;
 
+    // Inserts the line before `at`; it, and a line before it that had none, end as the file's
+    // lines do.
+    void insertLine(std::size_t at, Line line);
+
     std::vector<Line> lines_;
+    std::string lineEnd_;  // the first line end of the file as read
 };
 
 }  // namespace zv

@@ -2,9 +2,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -137,6 +140,129 @@ TEST_F(FileSystemTest, WriteThroughALinkReplacesItsTarget) {
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.tex"));
     EXPECT_EQ(files.readFile(target), "new");
+}
+
+// A link is followed to the file it names, however it is spelt, even when that file does not
+// exist yet; the file is replaced beside itself and every link stays a link.
+TEST_F(FileSystemTest, WriteThroughLinksReplacesTheFileTheyName) {
+    std::filesystem::create_directories(dir / "real/deeper");
+    std::filesystem::create_directory(dir / "links");
+    const std::string existing = dir.put("real/deeper/main.tex", "old");
+    std::filesystem::create_symlink("../real/deeper/main.tex", dir / "links/relative.tex");
+    std::filesystem::create_symlink("relative.tex", dir / "links/chained.tex");
+    std::filesystem::create_symlink(dir / "real/new.tex", dir / "links/dangling.tex");
+
+    files.writeFile(dir / "links/chained.tex", "new");
+    files.writeFile(dir / "links/dangling.tex", "created");
+
+    EXPECT_EQ(files.readFile(existing), "new");
+    EXPECT_EQ(files.readFile(dir / "real/new.tex"), "created");
+    EXPECT_THAT(namesIn(dir / "links"),
+                UnorderedElementsAre("relative.tex", "chained.tex", "dangling.tex"));
+    for (const std::string name : {"relative.tex", "chained.tex", "dangling.tex"}) {
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / ("links/" + name))) << name;
+    }
+    EXPECT_THAT(namesIn(dir / "real"), UnorderedElementsAre("deeper", "new.tex"));
+    EXPECT_THAT(namesIn(dir / "real/deeper"), UnorderedElementsAre("main.tex"));
+}
+
+TEST_F(FileSystemTest, WriteThroughALinkLoopFails) {
+    std::filesystem::create_symlink("b.tex", dir / "a.tex");
+    std::filesystem::create_symlink("a.tex", dir / "b.tex");
+
+    EXPECT_THROW(files.writeFile(dir / "a.tex", "x"), Failure);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a.tex"));
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("a.tex", "b.tex"));
+}
+
+// Only a regular file that may be written is replaced; anything else is left as it was (the
+// same inode) and never opened: a FIFO opened for writing would hold the save for ever.
+TEST_F(FileSystemTest, WriteRefusesAnythingButAWritableRegularFile) {
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& path) {
+             test::writeFile(path, "old");
+             return chmod(path.c_str(), 0444) == 0;
+         }},
+        {"link to a read-only file",
+         [](const std::string& path) {
+             test::writeFile(path + ".real", "old");
+             return chmod((path + ".real").c_str(), 0444) == 0 &&
+                    symlink((path + ".real").c_str(), path.c_str()) == 0;
+         }},
+        {"FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0666) == 0; }},
+        {"directory", [](const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }},
+    };
+    for (const Case& c : cases) {
+        ScratchDirectory scratch;
+        const std::string path = scratch / "main.tex";
+        ASSERT_TRUE(c.make(path)) << c.what;
+        struct stat before {};
+        stat(path.c_str(), &before);
+        const auto namesBefore = namesIn(scratch.path());
+
+        EXPECT_THROW(files.writeFile(path, "new"), Failure) << c.what;
+
+        struct stat after {};
+        stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.what;
+        EXPECT_EQ(namesIn(scratch.path()), namesBefore) << c.what;
+    }
+}
+
+TEST_F(FileSystemTest, WriteRefusesADevice) {
+    const std::string path = dir / "null";
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no right to make a device here";
+    }
+    EXPECT_THROW(files.writeFile(path, "new"), Failure);
+    struct stat after {};
+    lstat(path.c_str(), &after);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("null"));
+}
+
+TEST_F(FileSystemTest, WriteDropsSetuidAndSetgidButKeepsTheOtherBits) {
+    const std::string target = dir.put("tool.sh", "old");
+    ASSERT_EQ(chmod(target.c_str(), 07751), 0);
+
+    files.writeFile(target, "new");
+
+    EXPECT_EQ(modeOf(target), 01751u);
+}
+
+TEST_F(FileSystemTest, WriteByRootKeepsOwnerAndGroup) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to someone else";
+    }
+    const std::string target = dir.put("main.tex", "old");
+    ASSERT_EQ(chown(target.c_str(), 4321, 8765), 0);
+
+    files.writeFile(target, "new");
+
+    struct stat info {};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 8765u);
+    EXPECT_EQ(files.readFile(target), "new");
+}
+
+// Saves stay atomic for a file with other hard links: the saved name gets the new contents,
+// the other names keep the old file whole.
+TEST_F(FileSystemTest, WriteToAHardLinkLeavesTheOtherNamesTheOldFile) {
+    const std::string target = dir.put("main.tex", "old");
+    std::filesystem::create_hard_link(target, dir / "other.tex");
+
+    files.writeFile(target, "new");
+
+    EXPECT_EQ(files.readFile(target), "new");
+    EXPECT_EQ(files.readFile(dir / "other.tex"), "old");
+    EXPECT_THAT(namesIn(dir.path()), UnorderedElementsAre("main.tex", "other.tex"));
 }
 
 TEST_F(FileSystemTest, FailedWriteSaysUnableToWriteTo) {

@@ -96,6 +96,42 @@ TEST(RegistryFileTest, OddTextsSurviveARoundTrip) {
     EXPECT_EQ(again.text(), "[k]%25%0A]\ndword x%3D%25%0D=8\n");
 }
 
+// Each line keeps the end it was read with, whatever the writes; lines added end as the
+// file's first line does.
+TEST(RegistryFileTest, WritesKeepTheLineEndsOfTheFile) {
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[k]\r\r\ndword x=1\r\r\n", "x", "[k]\r\r\ndword x=2\r\r\n"},
+        {"[k]\r\ndword x=1\r\n", "y", "[k]\r\ndword x=1\r\ndword y=2\r\n"},
+        {"[k]\rdword x=1\r", "x", "[k]\rdword x=2\r"},
+        {"[k]\rdword x=1\r", "y", "[k]\rdword x=1\rdword y=2\r"},
+        {"[k]\r\ndword x=1", "y", "[k]\r\ndword x=1\r\ndword y=2\r\n"},
+        {"[other]", "x", "[other]\n[k]\ndword x=2\n"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        for (int write = 1; write <= 2; ++write) {
+            RegistryFile file = RegistryFile::parse(text);
+            file.setDword("k", c.name, 2);
+            text = file.text();
+            EXPECT_EQ(text, c.written)
+                << "write " << write << " of " << ::testing::PrintToString(c.text);
+        }
+    }
+}
+
+TEST(RegistryFileTest, KeysAreFoundWhateverTheLineEnds) {
+    for (const char* text :
+         {"[k]\rsz a=b\r", "[k]\r\nsz a=b\r\n", "[k]\nsz a=b", "[k]\r\r\nsz a=b\r\r\n"}) {
+        EXPECT_EQ(RegistryFile::parse(text).readString("k", "a"), "b")
+            << ::testing::PrintToString(text);
+    }
+}
+
 TEST(RegistryDirectoryTest, FollowsTheUsersConfigurationDirectory) {
     {
         EnvironmentGuard config("XDG_CONFIG_HOME", "/home/u/cfg");
