@@ -59,12 +59,18 @@ std::string normalisedKey(std::string_view key) {
     return std::string(key.substr(first, key.find_last_not_of('\\') - first + 1));
 }
 
-// A line and the line end that closes it: LF, CR LF or a lone CR; empty for a last line
-// without one.
+// A line and the line end that closes it: LF after any number of CRs (CR CR LF is what a
+// CR LF text written through a text-mode stream becomes), else a lone CR; empty for a last
+// line without one.
 struct RawLine {
     std::string_view text;
     std::string_view end;
 };
+
+std::size_t lineEndLength(std::string_view rest) {
+    std::size_t crs = rest.find_first_not_of('\r');
+    return crs != std::string_view::npos && rest[crs] == '\n' ? crs + 1 : 1;
+}
 
 std::vector<RawLine> splitLines(std::string_view text) {
     std::vector<RawLine> lines;
@@ -74,9 +80,9 @@ std::vector<RawLine> splitLines(std::string_view text) {
             lines.push_back({text, {}});
             break;
         }
-        std::size_t endLength = text.substr(end).starts_with("\r\n") ? 2 : 1;
-        lines.push_back({text.substr(0, end), text.substr(end, endLength)});
-        text.remove_prefix(end + endLength);
+        std::size_t length = lineEndLength(text.substr(end));
+        lines.push_back({text.substr(0, end), text.substr(end, length)});
+        text.remove_prefix(end + length);
     }
     return lines;
 }

@@ -1,8 +1,9 @@
 // The text form of one registry hive, kept as lines so that a hand-edited file keeps its
 // comments and layout when a value is written.
 //
-// Format (UTF-8 text, one item a line; a line ends with LF, CR LF or a lone CR, and each line
-// keeps its own end when the file is written back; lines added end as the file's first line):
+// Format (UTF-8 text, one item a line; a line ends with LF after any number of CRs or with a
+// lone CR, each line keeps its own end when the file is written back, and lines added end as
+// the file's first line does):
 //   # or ; at the start of a line: a comment
 //   [Software\SumatraPDF]                     a key: the path between the first '[' and the
 //                                              last ']', without leading or trailing '\'

@@ -105,6 +105,7 @@ TEST(RegistryFileTest, WritesKeepTheLineEndsOfTheFile) {
         const char* written;
     };
     const Case cases[] = {
+        {"# note\r\r\n", "x", "# note\r\r\n[k]\r\r\ndword x=2\r\r\n"},
         {"[k]\r\r\ndword x=1\r\r\n", "x", "[k]\r\r\ndword x=2\r\r\n"},
         {"[k]\r\ndword x=1\r\n", "y", "[k]\r\ndword x=1\r\ndword y=2\r\n"},
         {"[k]\rdword x=1\r", "x", "[k]\rdword x=2\r"},
@@ -125,8 +126,8 @@ TEST(RegistryFileTest, WritesKeepTheLineEndsOfTheFile) {
 }
 
 TEST(RegistryFileTest, KeysAreFoundWhateverTheLineEnds) {
-    for (const char* text :
-         {"[k]\rsz a=b\r", "[k]\r\nsz a=b\r\n", "[k]\nsz a=b", "[k]\r\r\nsz a=b\r\r\n"}) {
+    for (const char* text : {"[k]\rsz a=b\r", "[k]\r\nsz a=b\r\n", "[k]\nsz a=b",
+                             "[k]\r\r\nsz a=b\r\r\n", "\r[k]\r\rsz a=b"}) {
         EXPECT_EQ(RegistryFile::parse(text).readString("k", "a"), "b")
             << ::testing::PrintToString(text);
     }
