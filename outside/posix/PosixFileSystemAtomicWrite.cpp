@@ -99,8 +99,8 @@ void syncDirectory(const std::string& target) {
     }
 }
 
-// The target as it stands: nullopt when it does not exist; false when it must not be replaced
-// or cannot be examined.
+// Reads what the target is into `existing` (left empty when there is no such file); false when
+// it must not be replaced or cannot be examined.
 bool examine(const std::string& target, std::optional<struct stat>& existing) {
     struct stat info {};
     if (lstat(target.c_str(), &info) != 0) {
