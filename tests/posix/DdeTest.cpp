@@ -1,6 +1,8 @@
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,11 @@ namespace {
 using test::ScratchDirectory;
 using ::testing::ElementsAre;
 using namespace std::chrono_literals;
+
+ino_t inodeOf(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 const std::string kForwardSearch = "[ForwardSearch(\"/w/main.pdf\",\"chap/intro.tex\",42,0,0,1)]";
 
@@ -236,6 +243,33 @@ TEST_F(DdeTest, ServerReplacesASocketNobodyServes) {
     auto conversation = PosixDde(recordingLauncher(), dir.path()).createConversation();
     ASSERT_TRUE(conversation->connect("SUMATRA", "control"));
     EXPECT_TRUE(conversation->execute(kForwardSearch));
+}
+
+// A server whose queue of waiting clients is full takes no connection for a while, but it is
+// there: its socket stays, and the second server does not start.
+TEST_F(DdeTest, ServerWithAFullQueueKeepsItsSocket) {
+    std::string path = ddeSocketPath(dir.path(), "SUMATRA", "control");
+    SocketFd busy = listenDdeSocket(path);
+    ASSERT_EQ(listen(busy.get(), 0), 0);
+    std::vector<SocketFd> waiting;
+    while (waiting.size() < 1000) {
+        SocketFd client = connectDdeSocket(path);
+        if (!client) {
+            break;
+        }
+        waiting.push_back(std::move(client));
+    }
+    ASSERT_FALSE(waiting.empty());
+    ASSERT_EQ(errno, EAGAIN);
+    ino_t before = inodeOf(path);
+    ASSERT_NE(before, 0u);
+
+    EXPECT_THROW(DdeServer("SUMATRA", "control", received.handler(), dir.path()), Failure);
+
+    EXPECT_EQ(inodeOf(path), before);
+    // Once the first server takes a waiting client, a new one reaches it again.
+    ASSERT_TRUE(SocketFd(accept(busy.get(), nullptr, nullptr)));
+    EXPECT_TRUE(connectDdeSocket(path));
 }
 
 TEST_F(DdeTest, StoppedServerRemovesItsSocket) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <limits>
 
 #include "outside/Failure.h"
 
@@ -16,8 +17,13 @@ namespace zv {
 
 namespace {
 
-// How long a client that has begun a frame may take to finish it and to take the answer.
-constexpr std::chrono::seconds kFrameTime{1};
+// How long accepting pauses when no descriptor is left for a new client: the waiting clients
+// stay queued until one is freed, and the server does not spin on a listener that stays ready.
+constexpr std::chrono::milliseconds kAcceptPause{100};
+
+bool isOutOfDescriptors(int error) {
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
 
 ino_t inodeOf(const std::string& path) {
     struct stat info {};
@@ -27,8 +33,10 @@ ino_t inodeOf(const std::string& path) {
 }  // namespace
 
 DdeServer::DdeServer(const std::string& service, const std::string& topic, Handler handler,
-                     const std::string& directory)
-    : path_(ddeSocketPath(directory, service, topic)), handler_(std::move(handler)) {
+                     const std::string& directory, std::chrono::milliseconds idleTime)
+    : path_(ddeSocketPath(directory, service, topic)),
+      handler_(std::move(handler)),
+      idleTime_(idleTime) {
     if (path_.empty()) {
         throw Failure("Cannot serve DDE for " + service + "|" + topic + ": no usable directory");
     }
@@ -64,11 +72,14 @@ void DdeServer::stop() {
 
 void DdeServer::run() {
     for (;;) {
-        std::vector<pollfd> watched{{stopRead_.get(), POLLIN, 0}, {listener_.get(), POLLIN, 0}};
-        for (const SocketFd& client : clients_) {
-            watched.push_back({client.get(), POLLIN, 0});
+        auto now = DdeClock::now();
+        dropIdleClients(now);
+        int listener = now < acceptAgain_ ? -1 : listener_.get();  // poll skips a negative one
+        std::vector<pollfd> watched{{stopRead_.get(), POLLIN, 0}, {listener, POLLIN, 0}};
+        for (const DdeServerClient& client : clients_) {
+            watched.push_back({client.fd(), client.events(), 0});
         }
-        if (poll(watched.data(), watched.size(), -1) < 0) {
+        if (poll(watched.data(), watched.size(), pollTimeout(now)) < 0) {
             if (errno == EINTR) {
                 continue;
             }
@@ -77,28 +88,52 @@ void DdeServer::run() {
         if (watched[0].revents != 0) {
             return;
         }
+        now = DdeClock::now();
         for (std::size_t i = watched.size(); i-- > 2;) {
-            if (watched[i].revents != 0 && !serveOne(watched[i].fd)) {
+            if (watched[i].revents != 0 && !serve(clients_[i - 2], now)) {
                 clients_.erase(clients_.begin() + static_cast<std::ptrdiff_t>(i - 2));
             }
         }
         if (watched[1].revents != 0) {
-            acceptClient();
+            acceptClient(now);
         }
     }
 }
 
-void DdeServer::acceptClient() {
+int DdeServer::pollTimeout(DdeClock::time_point now) const {
+    constexpr auto kNever = DdeClock::time_point::max();
+    auto wake = now < acceptAgain_ ? acceptAgain_ : kNever;
+    for (const DdeServerClient& client : clients_) {
+        wake = std::min(wake, client.lastProgress() + idleTime_);
+    }
+    if (wake == kNever) {
+        return -1;
+    }
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, std::numeric_limits<int>::max()));
+}
+
+void DdeServer::dropIdleClients(DdeClock::time_point now) {
+    std::erase_if(clients_, [&](const DdeServerClient& client) {
+        return now - client.lastProgress() >= idleTime_;
+    });
+}
+
+void DdeServer::acceptClient(DdeClock::time_point now) {
     SocketFd client(accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (client) {
-        clients_.push_back(std::move(client));
+        clients_.emplace_back(std::move(client), now);
+    } else if (isOutOfDescriptors(errno)) {
+        acceptAgain_ = now + kAcceptPause;
     }
 }
 
-bool DdeServer::serveOne(int client) {
-    auto deadline = DdeClock::now() + kFrameTime;
-    auto command = receiveDdeFrame(client, deadline);
-    return command && sendDdeAck(client, handle(*command), DdeClock::now() + kFrameTime);
+bool DdeServer::serve(DdeServerClient& client, DdeClock::time_point now) {
+    bool open = client.receive(now);
+    while (auto command = client.takeCommand()) {
+        client.acknowledge(handle(*command));
+    }
+    return client.send(now) && open && client.frameSizeAllowed();
 }
 
 bool DdeServer::handle(const std::string& command) {

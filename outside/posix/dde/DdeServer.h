@@ -3,11 +3,13 @@
 // viewer that wants to take commands from the editor.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "outside/posix/dde/DdeServerClient.h"
 #include "outside/posix/dde/DdeSocket.h"
 
 namespace zv {
@@ -19,9 +21,11 @@ class DdeServer {
     using Handler = std::function<bool(const std::string& command)>;
 
     // Listens at once, so clients can connect before serving starts. Throws Failure when the
-    // socket cannot be made or another server already answers for that service and topic.
+    // socket cannot be made or another server already answers for that service and topic. A
+    // client that neither sends nor takes anything for `idleTime` is dropped.
     DdeServer(const std::string& service, const std::string& topic, Handler handler,
-              const std::string& directory = ddeRuntimeDirectory());
+              const std::string& directory = ddeRuntimeDirectory(),
+              std::chrono::milliseconds idleTime = std::chrono::seconds(5));
     // Stops, waits for the serving thread and removes the socket file.
     ~DdeServer();
     DdeServer(const DdeServer&) = delete;
@@ -35,9 +39,13 @@ class DdeServer {
     void stop();
 
   private:
-    void acceptClient();
-    // False when the client is gone or broke the protocol.
-    bool serveOne(int client);
+    // How long poll may wait: until the next client falls idle or accepting resumes.
+    int pollTimeout(DdeClock::time_point now) const;
+    void dropIdleClients(DdeClock::time_point now);
+    void acceptClient(DdeClock::time_point now);
+    // Reads what the client sent, answers its whole frames and sends what it takes of the
+    // answers. False when the client is gone or broke the protocol.
+    bool serve(DdeServerClient& client, DdeClock::time_point now);
     bool handle(const std::string& command);
 
     std::string path_;
@@ -45,7 +53,10 @@ class DdeServer {
     SocketFd listener_;
     SocketFd stopRead_;
     SocketFd stopWrite_;
-    std::vector<SocketFd> clients_;
+    std::chrono::milliseconds idleTime_;
+    std::vector<DdeServerClient> clients_;
+    // Set when no descriptor was left for a new client: accepting waits until then.
+    DdeClock::time_point acceptAgain_{};
     std::jthread thread_;
     ino_t inode_ = 0;
 };

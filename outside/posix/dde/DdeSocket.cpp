@@ -102,6 +102,31 @@ bool writeExact(int fd, std::string_view bytes, DdeClock::time_point deadline) {
     return true;
 }
 
+// Removes the socket file at `path` when nobody listens there any more. Only a refused
+// connection shows that: a server whose queue of waiting clients is full makes a connection
+// fail with EAGAIN, and is alive. Throws Failure when a server answers, or may.
+void removeStaleSocket(const std::string& path, const sockaddr_un& address) {
+    SocketFd probe = newSocket();
+    if (!probe) {
+        throw Failure("Cannot serve DDE at \"" + path + "\": " + std::strerror(errno));
+    }
+    if (connect(probe.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        throw Failure("Cannot serve DDE at \"" + path + "\": another server answers there");
+    }
+    if (errno == ENOENT) {
+        return;
+    }
+    if (errno != ECONNREFUSED) {
+        throw Failure("Cannot serve DDE at \"" + path +
+                      "\": another server may answer there but takes no connection now (" +
+                      std::strerror(errno) + ")");
+    }
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
+        unlink(path.c_str());
+    }
+}
+
 }  // namespace
 
 std::string ddeRuntimeDirectory() {
@@ -156,13 +181,7 @@ SocketFd listenDdeSocket(const std::string& path) {
     if (!address) {
         throw Failure("Cannot serve DDE at \"" + path + "\": path unusable");
     }
-    if (connectDdeSocket(path)) {
-        throw Failure("Cannot serve DDE at \"" + path + "\": another server answers there");
-    }
-    struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)) {
-        unlink(path.c_str());
-    }
+    removeStaleSocket(path, *address);
     SocketFd fd = newSocket();
     if (!fd || bind(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         listen(fd.get(), SOMAXCONN) != 0) {
@@ -181,12 +200,26 @@ bool sendDdeFrame(int fd, std::string_view text, DdeClock::time_point deadline) 
     return writeExact(fd, frame, deadline);
 }
 
-std::optional<std::string> receiveDdeFrame(int fd, DdeClock::time_point deadline) {
+std::optional<std::uint32_t> ddeFrameLength(std::string_view bytes) {
     std::uint32_t length = 0;
-    if (!readExact(fd, reinterpret_cast<char*>(&length), sizeof length, deadline)) {
+    static_assert(sizeof length == kDdeFrameHeader);
+    if (bytes.size() < sizeof length) {
         return std::nullopt;
     }
-    length = ntohl(length);
+    std::memcpy(&length, bytes.data(), sizeof length);
+    return ntohl(length);
+}
+
+char ddeAck(bool accepted) {
+    return accepted ? 1 : 0;
+}
+
+std::optional<std::string> receiveDdeFrame(int fd, DdeClock::time_point deadline) {
+    char header[kDdeFrameHeader];
+    if (!readExact(fd, header, sizeof header, deadline)) {
+        return std::nullopt;
+    }
+    std::uint32_t length = *ddeFrameLength(std::string_view(header, sizeof header));
     if (length > kDdeMaxFrame) {
         return std::nullopt;
     }
@@ -198,7 +231,7 @@ std::optional<std::string> receiveDdeFrame(int fd, DdeClock::time_point deadline
 }
 
 bool sendDdeAck(int fd, bool accepted, DdeClock::time_point deadline) {
-    char byte = accepted ? 1 : 0;
+    char byte = ddeAck(accepted);
     return writeExact(fd, std::string_view(&byte, 1), deadline);
 }
 
@@ -207,7 +240,7 @@ std::optional<bool> receiveDdeAck(int fd, DdeClock::time_point deadline) {
     if (!readExact(fd, &byte, 1, deadline)) {
         return std::nullopt;
     }
-    return byte == 1;
+    return byte == ddeAck(true);
 }
 
 }  // namespace zv

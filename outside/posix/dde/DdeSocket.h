@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ using DdeClock = std::chrono::steady_clock;
 
 // Frames above this size are refused by both sides.
 inline constexpr std::uint32_t kDdeMaxFrame = 1u << 20;
+// The bytes before a frame's text: its length.
+inline constexpr std::size_t kDdeFrameHeader = 4;
 
 // The user's runtime directory for the sockets: $XDG_RUNTIME_DIR/zuvevaraderi, else
 // /tmp/zuvevaraderi-<uid>. Created with mode 0700 when missing; empty when it exists but is not
@@ -55,6 +58,11 @@ SocketFd connectDdeSocket(const std::string& path);
 // A listening socket at `path`; a socket file left behind by a server that no longer answers is
 // replaced. Throws Failure when another server answers there or the socket cannot be made.
 SocketFd listenDdeSocket(const std::string& path);
+
+// The length the frame at the front of `bytes` announces; nullopt until its 4 bytes are there.
+std::optional<std::uint32_t> ddeFrameLength(std::string_view bytes);
+// The acknowledgement byte.
+char ddeAck(bool accepted);
 
 bool sendDdeFrame(int fd, std::string_view text, DdeClock::time_point deadline);
 // nullopt on end of stream, a failure, an oversized frame or the deadline.
