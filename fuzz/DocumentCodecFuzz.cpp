@@ -4,6 +4,7 @@
 // The editor's text may also hold bytes no load produces, so any bytes are saved as well.
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,7 +25,7 @@ using zv::fuzz::require;
 
 const std::string kPath = "thesis.tex";
 
-// The code points of well-formed UTF-8; a malformed sequence gives a negative value.
+// The code points of UTF-8 text; a malformed sequence gives U_SENTINEL.
 std::vector<UChar32> codePoints(std::string_view utf8) {
     std::vector<UChar32> codes;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
@@ -95,6 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zv::IsUtf8File(bytes);  // only looked at by the sanitizers: it decides nothing here
     for (bool asUtf8 : {false, true}) {
         if (std::optional<DocumentText> text = loaded(bytes, asUtf8)) {
+            const std::vector<UChar32> codes = codePoints(text->utf8);
+            require(std::find(codes.begin(), codes.end(), U_SENTINEL) == codes.end(),
+                    "a load gives well-formed UTF-8");
             checkUtf8Save(*text);
             checkCodePageSave(*text);
         }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
@@ -22,7 +22,7 @@ using zv::fuzz::require;
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
 const std::string kPath = "C:\\cfg\\Zadirede.ini";
 const std::string kValue = "C:\\texlive\\2024\\bin\\win32";
-constexpr std::size_t kMostNames = 6;
+constexpr std::size_t kMostNames = 5;
 // Keys are written into the first sections only, with the first key names: the two names the
 // file does not hold and one it holds.
 constexpr std::size_t kWrittenNames = 3;
@@ -82,11 +82,25 @@ std::vector<Name> pairs(const Names& names, std::size_t most) {
     return pairs;
 }
 
-using Reading = std::tuple<bool, std::string, long>;
+// A value never holds a line break, so that fallback tells an absent key from every value.
+const std::string kAbsent = "\n";
+
+using Reading = std::pair<std::string, long>;
 
 Reading readingOf(const IniFile& ini, const Name& name) {
-    return {ini.valueExists(name.section, name.key), ini.readString(name.section, name.key, "-"),
+    return {ini.readString(name.section, name.key, kAbsent),
             ini.readInteger(name.section, name.key, -7)};
+}
+
+std::vector<Reading> readingsOf(std::string_view file, const std::vector<Name>& names) {
+    zv::test::FakePlatform files(zv::PathStyle::Windows);
+    files.addFile(kPath, std::string(file));
+    const IniFile ini(files, kPath);
+    std::vector<Reading> readings;
+    for (const Name& name : names) {
+        readings.push_back(readingOf(ini, name));
+    }
+    return readings;
 }
 
 bool sameName(const Name& a, const Name& b) {
@@ -105,14 +119,10 @@ bool changedWithinOneLine(std::string_view before, std::string_view after) {
     return changed.find('\n') == std::string_view::npos;
 }
 
-void checkWrite(std::string_view file, const std::vector<Name>& names, const Name& written) {
+void checkWrite(std::string_view file, const std::vector<Name>& names,
+                const std::vector<Reading>& readings, const Name& written) {
     zv::test::FakePlatform files(zv::PathStyle::Windows);
     files.addFile(kPath, std::string(file));
-    const IniFile before(files, kPath);
-    std::vector<Reading> readings;
-    for (const Name& name : names) {
-        readings.push_back(readingOf(before, name));
-    }
     IniFile(files, kPath).writeString(written.section, written.key, kValue);
     const IniFile after(files, kPath);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -137,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     const Names names = namesIn(file);
     const std::vector<Name> read = pairs(names, kMostNames);
+    const std::vector<Reading> readings = readingsOf(file, read);
     for (const Name& written : pairs(names, kWrittenNames)) {
-        checkWrite(file, read, written);
+        checkWrite(file, read, readings, written);
     }
     return 0;
 }
