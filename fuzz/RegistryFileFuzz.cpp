@@ -1,6 +1,7 @@
-// The registry stand-in's file: any bytes are a hive's text, into which one DWORD is written.
-// The text must be stable (what is written reads back to the same text), keep its kind of line
-// end, keep every other value as it read, and a value written must be found again.
+// The registry stand-in's file: any bytes are a hive's text. Its values must read alike whatever
+// kind of line end it uses. One DWORD is written into it: the text must be stable (what is
+// written reads back to the same text), keep its kind of line end, keep every other value as it
+// read, and a value written must be found again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,28 @@ LineEnds lineEndsOf(std::string_view text) {
     return crlf ? LineEnds::CrLf : LineEnds::Cr;
 }
 
+// The text with its line ends, when they are all of one kind, written as LF.
+std::string withLfEnds(std::string_view text, LineEnds ends) {
+    switch (ends) {
+        case LineEnds::CrLf:
+            return zv::replaceAll(text, "\r\n", "\n");
+        case LineEnds::Cr:
+            return zv::replaceAll(text, "\r", "\n");
+        case LineEnds::Other:
+            break;
+    }
+    return std::string(text);
+}
+
+void checkLineEndsAlike(std::string_view text, const std::vector<Name>& names) {
+    const RegistryFile file = RegistryFile::parse(text);
+    const RegistryFile lf = RegistryFile::parse(withLfEnds(text, lineEndsOf(text)));
+    for (const Name& name : names) {
+        require(file.readString(name.key, name.value) == lf.readString(name.key, name.value),
+                "a value reads alike whatever the file's line ends");
+    }
+}
+
 void checkWrite(std::string_view text, const std::vector<Name>& names, const Name& written) {
     const RegistryFile before = RegistryFile::parse(text);
     RegistryFile file = before;
@@ -95,6 +118,7 @@ void checkWrite(std::string_view text, const std::vector<Name>& names, const Nam
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<Name> names = namesIn(text);
+    checkLineEndsAlike(text, names);
     checkWrite(text, names, names.front());
     checkWrite(text, names, names.back());
     return 0;
