@@ -38,7 +38,8 @@ std::string_view sendAndClose(SocketFd& fd, std::string_view bytes) {
 
 // The frame at the start of `stream` by its length prefix, and what follows it; none when the
 // prefix is cut off, too large, or announces more than the stream holds.
-std::optional<std::pair<std::string_view, std::string_view>> expectedFrame(std::string_view stream) {
+std::optional<std::pair<std::string_view, std::string_view>> expectedFrame(
+    std::string_view stream) {
     std::uint32_t length = 0;
     if (stream.size() < sizeof length) {
         return std::nullopt;

@@ -52,8 +52,10 @@ std::optional<DocumentText> loaded(std::string_view bytes, bool asUtf8) {
 
 void checkUtf8Save(const DocumentText& text) {
     const std::string saved = zv::SaveUtf8(text);
-    require(sameText(zv::LoadUtf8(saved, kPath), text), "a UTF-8 save loads back as UTF-8 the same");
-    require(sameText(zv::LoadByMark(saved, kPath), text), "a UTF-8 save loads back by its mark the same");
+    require(sameText(zv::LoadUtf8(saved, kPath), text),
+            "a UTF-8 save loads back as UTF-8 the same");
+    require(sameText(zv::LoadByMark(saved, kPath), text),
+            "a UTF-8 save loads back by its mark the same");
 }
 
 void checkCodePageSave(const DocumentText& text) {

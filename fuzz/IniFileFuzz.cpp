@@ -22,9 +22,13 @@ using zv::fuzz::require;
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
 const std::string kPath = "C:\\cfg\\Zadirede.ini";
 const std::string kValue = "C:\\texlive\\2024\\bin\\win32";
+// What a missing key reads as: no value holds a line break; the integer fallback only has to be
+// the same before and after a write.
+const std::string kAbsent = "\n";
+constexpr long kNoInteger = -7;
+// How many section and key names are read; keys are written with the first few only: the two
+// fixed names of each and the first the file holds.
 constexpr std::size_t kMostNames = 5;
-// Keys are written into the first sections only, with the first key names: the two names the
-// file does not hold and one it holds.
 constexpr std::size_t kWrittenNames = 3;
 
 struct Name {
@@ -46,8 +50,8 @@ void addOnce(std::vector<std::string>& names, std::string_view name) {
     }
 }
 
-// Names to read: the section and key names the file's lines hold, as far as they can be written,
-// after a real one and one that the file does not hold. Each section is paired with each key.
+// Names to read: a real name and a made-up one, then the names the file's lines hold as far as
+// they can be written. Each section is paired with each key.
 struct Names {
     std::vector<std::string> sections{"TeXSystem", "Fuzz Added"};
     std::vector<std::string> keys{"PDFCloseWhenMakePDF", "Added"};
@@ -82,14 +86,11 @@ std::vector<Name> pairs(const Names& names, std::size_t most) {
     return pairs;
 }
 
-// A value never holds a line break, so that fallback tells an absent key from every value.
-const std::string kAbsent = "\n";
-
 using Reading = std::pair<std::string, long>;
 
 Reading readingOf(const IniFile& ini, const Name& name) {
     return {ini.readString(name.section, name.key, kAbsent),
-            ini.readInteger(name.section, name.key, -7)};
+            ini.readInteger(name.section, name.key, kNoInteger)};
 }
 
 std::vector<Reading> readingsOf(std::string_view file, const std::vector<Name>& names) {
@@ -109,8 +110,9 @@ bool sameName(const Name& a, const Name& b) {
 
 // Whether `after` is `before` with at most the rest of one line replaced or lines inserted.
 bool changedWithinOneLine(std::string_view before, std::string_view after) {
-    const auto prefix = std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
-                        before.begin();
+    const auto prefix =
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+        before.begin();
     const auto suffix = std::mismatch(before.rbegin(), before.rend() - prefix, after.rbegin(),
                                       after.rend() - prefix)
                             .first -

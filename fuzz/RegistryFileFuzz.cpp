@@ -34,9 +34,11 @@ std::vector<Name> namesIn(std::string_view text) {
     for (std::string_view line : zv::textLines(text)) {
         const std::size_t blank = line.find(' ');
         const std::size_t equals = line.find('=');
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']' && keys.size() < kMostNames) {
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']' &&
+            keys.size() < kMostNames) {
             keys.emplace_back(line.substr(1, line.size() - 2));
-        } else if (blank < equals && equals != std::string_view::npos && values.size() < kMostNames) {
+        } else if (blank < equals && equals != std::string_view::npos &&
+                   values.size() < kMostNames) {
             values.emplace_back(line.substr(blank + 1, equals - blank - 1));
         }
     }
@@ -104,8 +106,9 @@ void checkWrite(std::string_view text, const std::vector<Name>& names, const Nam
     require(ends == LineEnds::Other || lineEndsOf(saved) == ends, "a write keeps the line ends");
     for (const Name& name : names) {
         if (!zv::equalsNoCase(name.value, written.value)) {
-            require(after.readString(name.key, name.value) == before.readString(name.key, name.value),
-                    "a write keeps every other value");
+            require(
+                after.readString(name.key, name.value) == before.readString(name.key, name.value),
+                "a write keeps every other value");
         }
     }
     RegistryFile again = after;
