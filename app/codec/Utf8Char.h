@@ -21,7 +21,7 @@ struct Utf8Char {
 // but which older saves wrote for the halves of a pair and for lone surrogates.
 inline bool isSurrogateForm(std::string_view bytes, std::size_t at) {
     return bytes.size() - at >= 3 && static_cast<unsigned char>(bytes[at]) == 0xED &&
-           static_cast<unsigned char>(bytes[at + 1]) >= 0xA0 &&
+           (static_cast<unsigned char>(bytes[at + 1]) & 0xE0) == 0xA0 &&
            U8_IS_TRAIL(static_cast<unsigned char>(bytes[at + 2]));
 }
 

@@ -57,6 +57,7 @@ TEST(DocumentCodecEncodingTest, MalformedUtf8IsRefusedNamingTheFile) {
         "\xE2\x82\nx",  // cut short by a line end
         "\xED\xA0",     // surrogate form cut short
         "\xED\xA0(",
+        "x\xED\xD5\x98",  // ED with a lead byte where the surrogate form's second byte goes
         "\x80",  // stray continuation byte
         "ok\n\xBF",
         "\xC0\x80",  // overlong forms
