@@ -8,6 +8,7 @@
 
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
+#include "outside/ViewerPrograms.h"
 #include "session/TTeX_U.h"
 
 namespace zv {
@@ -26,7 +27,8 @@ bool TTeX::LogCheckWanted() {
 bool TTeX::SyncTeXWanted() {
     TTeXSystem settings;
     ReadTeXSystem(settings);
-    if (containsNoCase(settings.PdfViewer, "SUMATRA")) {
+    if (containsNoCase(settings.PdfViewer, "SUMATRA") ||
+        viewer::SyncViewerNamed(Style(), settings.PdfViewer) != viewer::SyncViewer::None) {
         return true;
     }
     return containsNoCase(CaptureOutput(programs::kAssociatePdf), "SUMATRA");

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "outside/Paths.h"
+
 namespace zv::viewer {
 
 // Started through the tool runner.
@@ -41,5 +43,32 @@ std::string ForwardSearchCommand(std::string_view quotedPdf, std::string_view qu
 
 // "[DocOpen(pdf)][DocClose(pdf)]"
 std::string AcrobatReleaseCommand(std::string_view pdf);
+
+// Desktop viewers that find the place of a source line in a PDF themselves (through the SyncTeX
+// file of the build), known by the file name of their program.
+enum class SyncViewer { None, Zathura, Okular, Evince, Qpdfview };
+
+// The viewer a program setting names: its file name without folder and extension, in any letter
+// case ("/usr/bin/Okular", "zathura.exe"); None for every other program.
+SyncViewer SyncViewerNamed(PathStyle style, std::string_view program);
+
+// A place in the PDF to show: absolute paths without quotes, 1-based line, column from 0.
+struct SourcePosition {
+    std::string pdf;
+    std::string source;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
+};
+
+// The parameters that ask `viewer` to show `position`, every path one quoted argument:
+//   zathura:  -x EDITOR-COMMAND --synctex-forward "LINE:COLUMN:SOURCE" "PDF", where the editor
+//             command that a click in the page runs is "EDITOR" --goto "%{input}:%{line}";
+//             zathura hands the search to its window that shows the PDF, or opens one;
+//   okular:   --unique "PDF#src:LINE SOURCE";
+//   qpdfview: --unique "PDF#src:SOURCE:LINE:COLUMN";
+//   evince:   "PDF" (its command line has no forward search; its window for the PDF is reused).
+// Paths must hold no double quote.
+std::string SyncViewerParameters(SyncViewer viewer, const SourcePosition& position,
+                                 std::string_view editor);
 
 }  // namespace zv::viewer

@@ -74,6 +74,9 @@ class TTeX {
     void SumatraForwardSearch(std::int32_t line, std::int32_t column);
     std::string LocateSumatraPdf();
     std::string SourcePathForPdf() const;
+    // Asks the desktop viewer `program` (zathura, okular, evince or qpdfview) to show the line.
+    void SyncViewerForwardSearch(const std::string& program, std::int32_t line,
+                                 std::int32_t column);
     void CloseAcrobatDocument();
     void CloseProgramsByName(const std::string& name);
 

@@ -1,4 +1,5 @@
-// Showing the PDF at the caret's line in SumatraPDF, over DDE.
+// Showing the PDF at the caret's line: in SumatraPDF over DDE, or in a desktop viewer that
+// searches itself (viewers/SyncViewerSearch.cpp).
 #include "outside/Text.h"
 #include "outside/ViewerPrograms.h"
 #include "session/TTeX_U.h"
@@ -14,6 +15,8 @@ void TTeX::ViewPdf(std::uint8_t mode, std::int32_t line, std::int32_t column) {
     ReadTeXSystem(settings);
     if (containsNoCase(settings.PdfViewer, "SUMATRA")) {
         SumatraForwardSearch(line, column);
+    } else if (viewer::SyncViewerNamed(Style(), settings.PdfViewer) != viewer::SyncViewer::None) {
+        SyncViewerForwardSearch(settings.PdfViewer, line, column);
     } else {
         OpenViewer(2);
     }

@@ -171,7 +171,7 @@ struct SyncTeXCase {
 
 class SyncTeX : public BuildSteps, public testing::WithParamInterface<SyncTeXCase> {};
 
-TEST_P(SyncTeX, IsAskedForWhenSumatraIsTheViewerOrOpensPdfFiles) {
+TEST_P(SyncTeX, IsAskedForWhenTheViewerSearchesOrSumatraOpensPdfFiles) {
     const SyncTeXCase& c = GetParam();
     settings(true, c.viewer);
     if (c.associated) {
@@ -211,7 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"associate .pdf"},
                     {}},
         SyncTeXCase{
-            "AssociateCannotStart", "", std::nullopt, false, {}, {"CreateProcess() failed: 2"}}),
+            "AssociateCannotStart", "", std::nullopt, false, {}, {"CreateProcess() failed: 2"}},
+        SyncTeXCase{"DesktopViewerThatSearchesItself", "zathura", std::nullopt, true, {}, {}},
+        SyncTeXCase{"DesktopViewerByItsPath", "/usr/bin/Okular", std::nullopt, true, {}, {}},
+        SyncTeXCase{"NameThatOnlyContainsADesktopViewer",
+                    "/usr/bin/qpdfview-launcher",
+                    ".pdf=/usr/bin/xpdf\r\n",
+                    false,
+                    {"associate .pdf"},
+                    {}}),
     [](const auto& info) { return info.param.name; });
 
 struct LogCheckCase {

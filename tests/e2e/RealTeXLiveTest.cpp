@@ -65,6 +65,7 @@ class RealTeXLive : public testing::Test {
                                scratch / "bin/" + standIn);
         }
         fs::permissions(scratch.put("bin/pdfopen", kRecorder), fs::perms::owner_all);
+        fs::permissions(scratch.put("bin/zathura", kRecorder), fs::perms::owner_all);
         fs::copy_file(ZV_SHIPPED_SETTINGS, scratch / "config/zuvevaraderi/Zadirede.ini");
         posix.host().setHandler([this](WindowHandle, const HostRecord& record) {
             if (record.code == kHostStatus) {
@@ -147,13 +148,14 @@ TEST_F(RealTeXLive, CompileOnceBuildsTheTemplateWithItsKoreanText) {
         << console.toPlainText().toStdString();
     EXPECT_THAT(pdfText(scratch / "work/paper.pdf"), HasSubstr(kAbstract));
     const std::regex logLine(
-        R"(\d\d:\d\d > xelatex  -shell --shell-escape  -file-line-error paper\.tex)");
+        R"(\d\d:\d\d > xelatex  -shell --shell-escape  -file-line-error  -synctex=-1 paper\.tex)");
     EXPECT_TRUE(std::any_of(hostLines.begin(), hostLines.end(), [&](const std::string& line) {
         return std::regex_match(line, logLine);
     })) << testing::PrintToString(hostLines);
     EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
 }
 
+// The shipped settings name zathura: each quick view asks it for the caret's line of the source.
 TEST_F(RealTeXLive, QuickViewTwiceBuildsAndShowsWithoutAnotherProgram) {
     saveTemplateAs("paper.tex");
     choose("MenuZadiredeQuickView");
@@ -161,13 +163,17 @@ TEST_F(RealTeXLive, QuickViewTwiceBuildsAndShowsWithoutAnotherProgram) {
     const std::size_t firstLines = hostLines.size();
     choose("MenuZadiredeQuickView");
 
-    const std::string shown = "--file " + scratch / "work/paper.pdf";
-    waitUntil([&] { return callsOf("pdfopen").size() >= 2; });
-    EXPECT_THAT(callsOf("pdfopen"), ElementsAre(shown, shown));
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const auto shown = testing::AllOf(
+        testing::StartsWith("-x \"" + self + "\" --goto \"%{input}:%{line}\" --synctex-forward "),
+        testing::EndsWith(":0:" + scratch / "work/paper.tex" + " " + scratch / "work/paper.pdf"));
+    waitUntil([&] { return callsOf("zathura").size() >= 2; });
+    EXPECT_THAT(callsOf("zathura"), ElementsAre(shown, shown));
+    EXPECT_THAT(callsOf("pdfopen"), ElementsAre());
     const std::vector<std::string> second(hostLines.begin() + firstLines, hostLines.end());
     ASSERT_EQ(second.size(), 2u) << testing::PrintToString(second);
     EXPECT_THAT(second[0], HasSubstr("> xelatex "));
-    EXPECT_THAT(second[1], HasSubstr("> pdfopen --file "));
+    EXPECT_THAT(second[1], HasSubstr("> zathura -x "));
     EXPECT_THAT(pdfText(scratch / "work/paper.pdf"), HasSubstr(kAbstract));
     EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
 }
