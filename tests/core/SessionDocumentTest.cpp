@@ -244,7 +244,10 @@ TEST_F(SetDocumentPosix, NameWithABackslashIsRefusedBeforeItReachesACommandLine)
         fake.addFile("/w/ok.tex");
         tex().SetDocument("/w/ok.tex");
         fixture.forget();
-        fake.addFile(hostile);
+        const std::string stem = hostile.substr(0, hostile.size() - 4);
+        for (const char* extension : {".tex", ".mp", ".pdf", "-0.pdf"}) {
+            fake.addFile(stem + extension);
+        }
         tex().SetDocument(hostile);
         EXPECT_EQ(tex().BaseName, hostile.ends_with(".pdf") ? "ok" : "") << hostile;
         EXPECT_THAT(fixture.boxTexts(),
@@ -253,7 +256,7 @@ TEST_F(SetDocumentPosix, NameWithABackslashIsRefusedBeforeItReachesACommandLine)
         if (!hostile.ends_with(".pdf")) {
             tex().RunBuildStep(9);
         }
-        EXPECT_THAT(fake.launches, IsEmpty()) << hostile;
+        EXPECT_THAT(fixture.commands(), IsEmpty()) << hostile;
     }
 }
 
