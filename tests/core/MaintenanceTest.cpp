@@ -178,8 +178,9 @@ TEST_F(BoundingBoxes, NamesWithADoubleQuoteAreSkippedWithAWarning) {
     image("b c.png");
     tex().OpenViewer(5);
     EXPECT_THAT(batches(), ElementsAre("extractbb a.png \"b c.png\"  [shown]"));
-    EXPECT_THAT(boxTexts(), ElementsAre("A file name with a double quote (\") gets no bounding box: " +
-                                        hostile));
+    EXPECT_THAT(
+        boxTexts(),
+        ElementsAre("A file name with a double quote (\") gets no bounding box: " + hostile));
 }
 
 // DOS times from 2044 on have the top bit set; compared unsigned they still come after older ones.

@@ -250,9 +250,9 @@ TEST_F(SetDocumentPosix, NameWithABackslashIsRefusedBeforeItReachesACommandLine)
         }
         tex().SetDocument(hostile);
         EXPECT_EQ(tex().BaseName, hostile.ends_with(".pdf") ? "ok" : "") << hostile;
-        EXPECT_THAT(fixture.boxTexts(),
-                    ElementsAre("A file name with a backslash (\\) cannot be built or viewed: " +
-                                hostile));
+        EXPECT_THAT(
+            fixture.boxTexts(),
+            ElementsAre("A file name with a backslash (\\) cannot be built or viewed: " + hostile));
         if (!hostile.ends_with(".pdf")) {
             tex().RunBuildStep(9);
         }

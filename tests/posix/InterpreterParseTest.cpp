@@ -99,13 +99,16 @@ TEST_P(BackslashInAName, IsKeptAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BackslashInAName,
-    ::testing::Values(
-        LiteralNameCase{"del a\\..\\..\\outside\\thesis.pdf", {"a\\..\\..\\outside\\thesis.pdf"}, {}},
-        LiteralNameCase{"copy /y \"a\\..\\b-0.pdf\" a\\..\\b.pdf", {"a\\..\\b-0.pdf", "a\\..\\b.pdf"}, {}},
-        LiteralNameCase{"ren a\\..\\b-0.pdf b.pdf", {"a\\..\\b-0.pdf", "b.pdf"}, {}},
-        LiteralNameCase{"dir sub\\", {"sub\\"}, {}},
-        LiteralNameCase{"tool x > a\\..\\out.txt", {"tool", "x"}, "a\\..\\out.txt"},
-        LiteralNameCase{"..\\tool \"base\\\\\"", {"..\\tool", "base\\"}, {}}));
+    ::testing::Values(LiteralNameCase{"del a\\..\\..\\outside\\thesis.pdf",
+                                      {"a\\..\\..\\outside\\thesis.pdf"},
+                                      {}},
+                      LiteralNameCase{"copy /y \"a\\..\\b-0.pdf\" a\\..\\b.pdf",
+                                      {"a\\..\\b-0.pdf", "a\\..\\b.pdf"},
+                                      {}},
+                      LiteralNameCase{"ren a\\..\\b-0.pdf b.pdf", {"a\\..\\b-0.pdf", "b.pdf"}, {}},
+                      LiteralNameCase{"dir sub\\", {"sub\\"}, {}},
+                      LiteralNameCase{"tool x > a\\..\\out.txt", {"tool", "x"}, "a\\..\\out.txt"},
+                      LiteralNameCase{"..\\tool \"base\\\\\"", {"..\\tool", "base\\"}, {}}));
 
 // "a&a&a..." with no blank to end a word at: every command is read once, not up to the line's end.
 TEST(InterpreterParse, SixtyThousandCommandsWithoutBlanks) {
@@ -162,14 +165,15 @@ TEST_P(Substitution, ReplacesTheLoopVariables) {
     EXPECT_EQ(substituteVariables(GetParam().text, values), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Substitution,
-    ::testing::Values(SubstitutionCase{"%~fI", "/w/a b.png"}, SubstitutionCase{"%I", "/w/a b.png"},
-                      SubstitutionCase{"%~I", "/w/a b.png"},
-                      SubstitutionCase{"-o%~fI.bb", "-o/w/a b.png.bb"},
-                      SubstitutionCase{"%i %K %~fK", "%i %K %~fK"},
-                      SubstitutionCase{"%J|%I", "/w/%I %~dJ.png|/w/a b.png"},
-                      SubstitutionCase{"100%", "100%"}, SubstitutionCase{"%%", "%%"}));
+INSTANTIATE_TEST_SUITE_P(Table, Substitution,
+                         ::testing::Values(SubstitutionCase{"%~fI", "/w/a b.png"},
+                                           SubstitutionCase{"%I", "/w/a b.png"},
+                                           SubstitutionCase{"%~I", "/w/a b.png"},
+                                           SubstitutionCase{"-o%~fI.bb", "-o/w/a b.png.bb"},
+                                           SubstitutionCase{"%i %K %~fK", "%i %K %~fK"},
+                                           SubstitutionCase{"%J|%I", "/w/%I %~dJ.png|/w/a b.png"},
+                                           SubstitutionCase{"100%", "100%"},
+                                           SubstitutionCase{"%%", "%%"}));
 
 }  // namespace
 }  // namespace zv::posix

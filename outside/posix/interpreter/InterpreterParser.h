@@ -14,9 +14,9 @@
 //
 // Refused, so that nothing runs half understood: '|', '<', '&&', '>>', numbered redirections
 // such as '2>', an unbalanced double quote, an empty command, other forms of the built-in
-// commands, other for-variable modifiers, and the Windows interpreter's other internal commands
-// (cd, set, if, echo, ...). Environment variables (%NAME%) and the escape character '^' are not
-// expanded: '%' and '^' are ordinary characters.
+// commands, a new name for `ren` with '/' or '\' in it, other for-variable modifiers, and the
+// Windows interpreter's other internal commands (cd, set, if, echo, ...). Environment variables
+// (%NAME%) and the escape character '^' are not expanded: '%' and '^' are ordinary characters.
 #pragma once
 
 #include <array>
