@@ -93,12 +93,20 @@ void TTeX::ShowHandedPdf(const std::string& pdf) {
 
 // Windows forbids double quotes in file names; elsewhere a name with one could close the quotes
 // around it on a command line and smuggle in a command of its own, so such a file is refused.
+// Where '/' alone separates folders, a backslash is an ordinary character of a name, but the
+// command lines handed on are split by the Windows rules, where a backslash before a quote
+// escapes it, and the command forms were written for a system where it separates folders: such
+// a name could be read back as another file, so it is refused as well.
 bool TTeX::FitsOnCommandLines(const std::string& path) {
-    if (path.find('"') == std::string::npos) {
-        return true;
+    if (path.find('"') != std::string::npos) {
+        WarnUnicode("A file name with a double quote (\") cannot be built or viewed: " + path);
+        return false;
     }
-    WarnUnicode("A file name with a double quote (\") cannot be built or viewed: " + path);
-    return false;
+    if (Style() == PathStyle::Posix && path.find('\\') != std::string::npos) {
+        WarnUnicode("A file name with a backslash (\\) cannot be built or viewed: " + path);
+        return false;
+    }
+    return true;
 }
 
 std::string TTeX::GuessMainProject(const std::string& name) {

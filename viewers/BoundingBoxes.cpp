@@ -40,6 +40,11 @@ void TTeX::ExtractBoundingBoxes(const std::string& extension) {
     const FileSystem& files = platform_.files;
     std::vector<std::string> pending;
     for (const DirEntry& image : files.listDirectory("*." + extension)) {
+        // A double quote would close the quotes around the name and hand extractbb options.
+        if (image.name.find('"') != std::string::npos) {
+            WarnUnicode("A file name with a double quote (\") gets no bounding box: " + image.name);
+            continue;
+        }
         std::string boxes = BoundingBoxFileName(image.name);
         // DOS times compared unsigned, so that dates from 2044 on still order correctly.
         bool upToDate = files.fileExists(boxes) &&

@@ -170,6 +170,19 @@ TEST_F(BoundingBoxes, UpToDateBoxesAreSkippedAndNamesKeepTheirOrder) {
                                        "extractbb \"b fig.pdf\"  [shown]"));
 }
 
+// A double quote would close the quotes around the name and hand extractbb options of its own.
+TEST_F(BoundingBoxes, NamesWithADoubleQuoteAreSkippedWithAWarning) {
+    const std::string hostile = "x\" --output=evil -m \".png";
+    image("a.png");
+    image(hostile);
+    image("b c.png");
+    tex().OpenViewer(5);
+    EXPECT_THAT(batches(), ElementsAre("extractbb a.png \"b c.png\"  [shown]"));
+    EXPECT_THAT(
+        boxTexts(),
+        ElementsAre("A file name with a double quote (\") gets no bounding box: " + hostile));
+}
+
 // DOS times from 2044 on have the top bit set; compared unsigned they still come after older ones.
 TEST_F(BoundingBoxes, BoxesDatedFrom2044AreNewerThanOlderImages) {
     const auto dosTime = [](int year) { return static_cast<std::int32_t>((year - 1980u) << 25); };

@@ -235,6 +235,31 @@ TEST_F(SetDocumentPosix, NameWithADoubleQuoteIsRefusedBeforeItReachesACommandLin
     EXPECT_THAT(fake.launches, IsEmpty());
 }
 
+// A backslash is an ordinary character of a name here; a command line must never read such a
+// name back as another path, the way "a\..\..\outside\thesis" would name ../outside/thesis.
+TEST_F(SetDocumentPosix, NameWithABackslashIsRefusedBeforeItReachesACommandLine) {
+    for (const std::string hostile :
+         {"/w/proj/a\\..\\..\\outside\\thesis.tex", "/w/sub\\/thesis.tex", "/w/thesis\\.tex",
+          "/w/proj/a\\..\\..\\outside\\thesis.pdf"}) {
+        fake.addFile("/w/ok.tex");
+        tex().SetDocument("/w/ok.tex");
+        fixture.forget();
+        const std::string stem = hostile.substr(0, hostile.size() - 4);
+        for (const char* extension : {".tex", ".mp", ".pdf", "-0.pdf"}) {
+            fake.addFile(stem + extension);
+        }
+        tex().SetDocument(hostile);
+        EXPECT_EQ(tex().BaseName, hostile.ends_with(".pdf") ? "ok" : "") << hostile;
+        EXPECT_THAT(
+            fixture.boxTexts(),
+            ElementsAre("A file name with a backslash (\\) cannot be built or viewed: " + hostile));
+        if (!hostile.ends_with(".pdf")) {
+            tex().RunBuildStep(9);
+        }
+        EXPECT_THAT(fixture.commands(), IsEmpty()) << hostile;
+    }
+}
+
 TEST_F(SetDocumentPosix, PdfWithADoubleQuoteIsRefusedAndTheDocumentStays) {
     fake.addFile("/w/ok.tex");
     tex().SetDocument("/w/ok.tex");

@@ -44,15 +44,15 @@ TEST(InterpreterParse, ProgramsJoinedByAmpersandKeepTheirArgumentsAsWritten) {
 
     const Script quoted = parseCommandLine(".\\bin\\tool \"a&b>c|d\" x\\y \"\\\\share\\\\\"");
     EXPECT_THAT(actionAt(quoted, 0).arguments,
-                ElementsAre("./bin/tool", "a&b>c|d", "x\\y", "\\\\share\\"));
+                ElementsAre(".\\bin\\tool", "a&b>c|d", "x\\y", "\\\\share\\"));
 }
 
 TEST(InterpreterParse, TheRedirectionIsTakenOutOfTheCommand) {
     const Script script = parseCommandLine(
-        " /velt/bin\\..\\bin\\grep.exe  \"! LaTeX Error: File\" B.log > \"/tmp/my temp/B.log\"");
+        " /velt/bin/../bin/grep  \"! LaTeX Error: File\" B.log > \"/tmp/my temp/B.log\"");
     const Action& grep = actionAt(script, 0);
     EXPECT_THAT(grep.arguments,
-                ElementsAre("/velt/bin/../bin/grep.exe", "! LaTeX Error: File", "B.log"));
+                ElementsAre("/velt/bin/../bin/grep", "! LaTeX Error: File", "B.log"));
     EXPECT_EQ(grep.output, "/tmp/my temp/B.log");
 
     EXPECT_EQ(actionAt(parseCommandLine(">out.txt dir"), 0).output, "out.txt");
@@ -80,6 +80,47 @@ TEST(InterpreterParse, TheRecursiveLoopTakesTheRestOfTheLine) {
     EXPECT_EQ(second.body.size(), 2u);
 }
 
+// On this system '\' is a character of a file name like any other: read as '/', the name
+// "a\..\..\outside\thesis.pdf" would reach a file outside the document's folder.
+struct LiteralNameCase {
+    std::string line;
+    std::vector<std::string> arguments;
+    std::optional<std::string> output;
+};
+
+class BackslashInAName : public ::testing::TestWithParam<LiteralNameCase> {};
+
+TEST_P(BackslashInAName, IsKeptAsWritten) {
+    const Script script = parseCommandLine(GetParam().line);
+    const Action& action = actionAt(script, 0);
+    EXPECT_EQ(action.arguments, GetParam().arguments);
+    EXPECT_EQ(action.output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BackslashInAName,
+    ::testing::Values(LiteralNameCase{"del a\\..\\..\\outside\\thesis.pdf",
+                                      {"a\\..\\..\\outside\\thesis.pdf"},
+                                      {}},
+                      LiteralNameCase{"copy /y \"a\\..\\b-0.pdf\" a\\..\\b.pdf",
+                                      {"a\\..\\b-0.pdf", "a\\..\\b.pdf"},
+                                      {}},
+                      LiteralNameCase{"ren a\\..\\b-0.pdf b.pdf", {"a\\..\\b-0.pdf", "b.pdf"}, {}},
+                      LiteralNameCase{"dir sub\\", {"sub\\"}, {}},
+                      LiteralNameCase{"tool x > a\\..\\out.txt", {"tool", "x"}, "a\\..\\out.txt"},
+                      LiteralNameCase{"..\\tool \"base\\\\\"", {"..\\tool", "base\\"}, {}}));
+
+// "a&a&a..." with no blank to end a word at: every command is read once, not up to the line's end.
+TEST(InterpreterParse, SixtyThousandCommandsWithoutBlanks) {
+    std::string line = "a";
+    for (int i = 1; i < 60000; ++i) {
+        line += "&a";
+    }
+    const Script script = parseCommandLine(line);
+    ASSERT_EQ(script.size(), 60000u);
+    EXPECT_THAT(actionAt(script, 59999).arguments, ElementsAre("a"));
+}
+
 TEST(InterpreterParse, PercentAndCaretAreOrdinaryCharacters) {
     EXPECT_THAT(actionAt(parseCommandLine("tool %PATH% a^&b 100%"), 0).arguments,
                 ElementsAre("tool", "%PATH%", "a^"));
@@ -103,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "for /r . %I in (*.png) tool", "for /r . %I in (*.png do tool",
                       "for /r . I in (*.png) do tool", "for /r . %I in (*.png) do",
                       "for /r . %I in (*.png) do tool %~nI", "for /r . %I in (*.png) do tool %~dpI",
-                      "for /r . %I in (*.png) do del |"));
+                      "for /r . %I in (*.png) do del |",
+                      "for /r . %I in (*) do for /r . %J in (%~nI) do tool",
+                      "for /r . %I in (*) do for /r . %J in (*) do tool %~xI"));
 
 struct SubstitutionCase {
     std::string text;
@@ -112,8 +155,14 @@ struct SubstitutionCase {
 
 class Substitution : public ::testing::TestWithParam<SubstitutionCase> {};
 
-TEST_P(Substitution, ReplacesTheLoopVariable) {
-    EXPECT_EQ(substituteVariable(GetParam().text, 'I', "/w/a b.png"), GetParam().result);
+// I and J are bound; J's file has a name that looks like variables: it is put in as it is.
+TEST_P(Substitution, ReplacesTheLoopVariables) {
+    const std::string outer = "/w/a b.png";
+    const std::string inner = "/w/%I %~dJ.png";
+    LoopValues values{};
+    values['I'] = &outer;
+    values['J'] = &inner;
+    EXPECT_EQ(substituteVariables(GetParam().text, values), GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Substitution,
@@ -121,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Substitution,
                                            SubstitutionCase{"%I", "/w/a b.png"},
                                            SubstitutionCase{"%~I", "/w/a b.png"},
                                            SubstitutionCase{"-o%~fI.bb", "-o/w/a b.png.bb"},
-                                           SubstitutionCase{"%i %J %~fJ", "%i %J %~fJ"},
+                                           SubstitutionCase{"%i %K %~fK", "%i %K %~fK"},
+                                           SubstitutionCase{"%J|%I", "/w/%I %~dJ.png|/w/a b.png"},
                                            SubstitutionCase{"100%", "100%"},
                                            SubstitutionCase{"%%", "%%"}));
 

@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "ProcessTestSupport.h"
 #include "outside/Paths.h"
+#include "outside/TeXPrograms.h"
+#include "outside/posix/interpreter/Interpreter.h"
 
 namespace zv::test {
 namespace {
@@ -85,8 +89,10 @@ class PackageRecovery : public Interpreter {
                   "This is XeTeX\n! LaTeX Error: File `kotex.sty' not found.\n"
                   "other\n! LaTeX Error: File `x.cls' not found.\n");
     }
-    // The grep program's path as the recovery forms it: VELT_BIN + "\..\bin\grep.exe ".
-    std::string grep() const { return root / "velt/bin" + "\\..\\bin\\grep.exe "; }
+    // The grep program's path as the recovery forms it here: VELT_BIN + "/../bin/grep ".
+    std::string grep() const {
+        return programs::grepProgram(PathStyle::Posix, root / "velt/bin") + " ";
+    }
 
     std::string temp = root / "my temp";
 };
@@ -122,6 +128,91 @@ TEST_F(PackageRecovery, CopiesTheWholeLogOverTheResult) {
     writeFile(temp + "/B.log", "error lines");
     runToEnd("cmd /c  copy /y B.log " + quotePath(PathStyle::Posix, temp + "/B.log"));
     EXPECT_EQ(readFile(temp + "/B.log"), readFile(in("B.log")));
+}
+
+// A backslash is a character of the name: the file so named is the one the commands act on, and
+// the file "outside" the document's folder that the name would reach were '\' read as '/' stays
+// as it was.
+TEST_F(Interpreter, ABackslashInANameNamesThatFileAndNoOtherFolder) {
+    const std::string name = "a\\..\\..\\outside\\thesis.pdf";
+    const std::string outside = root / "outside/thesis.pdf";
+    fs::create_directories(root / "outside");
+    writeFile(outside, "keep");
+    writeFile(in("B-0.pdf"), "figure");
+    CurrentDirectoryGuard here(work);
+
+    runToEnd("cmd /c copy /y B-0.pdf " + name);
+    EXPECT_EQ(readFile(in(name)), "figure");
+    runToEnd("cmd /c tool > " + name);
+    EXPECT_EQ(readFile(in(name)), "");
+    EXPECT_THAT(capture("cmd /c dir " + name), HasSubstr(" Directory of " + work + "\n"));
+    runToEnd("cmd /c ren " + name + " B.pdf & del B.pdf & copy B-0.pdf " + name);
+    EXPECT_FALSE(fs::exists(in("B.pdf")));
+    runToEnd("cmd /c del " + name);
+    EXPECT_FALSE(fs::exists(in(name)));
+
+    EXPECT_EQ(readFile(outside), "keep");
+    EXPECT_THAT(capture("cmd /c del " + name), HasSubstr("Could Not Find " + in(name)));
+    EXPECT_EQ(readFile(outside), "keep");
+}
+
+// A symbolic link that leads nowhere is a file that exists: copying onto it asks first, and '>'
+// refuses it, rather than creating a file wherever it points.
+TEST_F(Interpreter, ALinkToNoFileIsNotWrittenThrough) {
+    const std::string target = root / "elsewhere.pdf";
+    writeFile(in("B-0.pdf"), "figure");
+    fs::create_symlink(target, in("B.pdf"));
+    CurrentDirectoryGuard here(work);
+
+    EXPECT_THAT(capture("cmd /c copy B-0.pdf B.pdf"), HasSubstr("0 file(s) copied."));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_THAT(capture("cmd /c tool > B.pdf"), HasSubstr("Access is denied: B.pdf"));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_THAT(runs(), IsEmpty());
+
+    EXPECT_TRUE(fs::is_symlink(in("B.pdf")));
+    runToEnd("cmd /c copy /y B-0.pdf B.pdf");
+    EXPECT_EQ(readFile(target), "figure");
+}
+
+// The file a loop variable stands for is put in as it is: an inner loop never reads it again for
+// its own variable, and nothing in it can stop the line half run.
+TEST_F(Interpreter, NestedLoopsPutEachFileNameInAsItIs) {
+    for (const char* name : {"p%J.png", "q%~dJ.png", "n.txt"}) {
+        writeFile(in(name), "x");
+    }
+    CurrentDirectoryGuard here(work);
+    const std::string output =
+        capture("cmd /c for /r . %I in (*.png) do for /r . %J in (*.txt) do tool \"%I\" %~fJ");
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("syntax")));
+    std::vector<std::vector<std::string>> arguments;
+    for (const ToolRun& run : runs()) {
+        arguments.push_back(run.arguments);
+    }
+    EXPECT_THAT(arguments, ElementsAre(ElementsAre(in("p%J.png"), in("n.txt")),
+                                       ElementsAre(in("q%~dJ.png"), in("n.txt"))));
+}
+
+// Runs `commandText` in this process with its address space capped, and ends with its status.
+[[noreturn]] void interpretWithin(rlim_t bytes, const std::string& commandText) {
+    const rlimit cap{bytes, bytes};
+    setrlimit(RLIMIT_AS, &cap);
+    std::_Exit(posix::interpret(commandText));
+}
+
+// Thousands of nested loops share their bodies as parsed: running them takes no memory to speak
+// of, where a copy of the remaining loops per level would take gigabytes.
+TEST_F(Interpreter, DeeplyNestedLoopsRunInLittleMemory) {
+    const std::string folder = root / "deep";
+    fs::create_directories(folder);
+    writeFile(folder + "/x", "x");
+    std::string line = "/c ";
+    for (int level = 0; level < 4000; ++level) {
+        line += "for /r \"" + folder + "\" %a in (x) do ";
+    }
+    line += "del %a";
+    EXPECT_EXIT(interpretWithin(512u << 20, line), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(folder + "/x"));
 }
 
 // A tool of the test's own again: the program's folder holds an extractbb stand-in.

@@ -1,6 +1,5 @@
 #include "outside/posix/interpreter/Interpreter.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,40 +15,15 @@ namespace zv::posix {
 
 namespace {
 
-Script substituted(const Script& script, char variable, const std::string& value);
-
-Action substituted(Action action, char variable, const std::string& value) {
+// The action with the files of the enclosing loops put in for their variables.
+Action withLoopFiles(Action action, const LoopValues& values) {
     for (std::string& argument : action.arguments) {
-        argument = substituteVariable(argument, variable, value);
+        argument = substituteVariables(argument, values);
     }
     if (action.output) {
-        action.output = substituteVariable(*action.output, variable, value);
+        action.output = substituteVariables(*action.output, values);
     }
     return action;
-}
-
-std::shared_ptr<const ForLoop> substituted(const ForLoop& loop, char variable,
-                                           const std::string& value) {
-    auto copy = std::make_shared<ForLoop>(loop);
-    copy->root = substituteVariable(loop.root, variable, value);
-    for (std::string& pattern : copy->patterns) {
-        pattern = substituteVariable(pattern, variable, value);
-    }
-    copy->body = substituted(loop.body, variable, value);
-    return copy;
-}
-
-Script substituted(const Script& script, char variable, const std::string& value) {
-    Script out;
-    for (const Step& step : script) {
-        if (const auto* action = std::get_if<Action>(&step)) {
-            out.emplace_back(substituted(*action, variable, value));
-        } else {
-            out.emplace_back(
-                substituted(*std::get<std::shared_ptr<const ForLoop>>(step), variable, value));
-        }
-    }
-    return out;
 }
 
 // The text after "/c" or "/k"; throws SyntaxError for any other switch.
@@ -79,7 +53,7 @@ int Interpreter::run(const Script& script) {
 
 int Interpreter::runStep(const Step& step) {
     if (const auto* action = std::get_if<Action>(&step)) {
-        return runAction(*action);
+        return runAction(withLoopFiles(*action, loopValues_));
     }
     return runLoop(*std::get<std::shared_ptr<const ForLoop>>(step));
 }
@@ -87,10 +61,8 @@ int Interpreter::runStep(const Step& step) {
 int Interpreter::runAction(const Action& action) {
     Streams streams;
     if (action.output) {
-        streams.out = open(action.output->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        streams.out = openOutput(*action.output, streams);
         if (streams.out < 0) {
-            writeAll(streams.err,
-                     "The system cannot find the path specified: " + *action.output + "\n");
             return 1;
         }
     }
@@ -121,11 +93,22 @@ int Interpreter::runAction(const Action& action) {
     return status;
 }
 
+// The body is run as parsed, once per file, with the loop's variable standing for the file.
 int Interpreter::runLoop(const ForLoop& loop) {
-    int status = 0;
-    for (const std::string& file : loopFiles(loop.root, loop.patterns)) {
-        status = run(substituted(loop.body, loop.variable, file));
+    std::vector<std::string> patterns;
+    for (const std::string& pattern : loop.patterns) {
+        patterns.push_back(substituteVariables(pattern, loopValues_));
     }
+    const std::vector<std::string> files =
+        loopFiles(substituteVariables(loop.root, loopValues_), patterns);
+    const std::string*& value = loopValues_[static_cast<unsigned char>(loop.variable)];
+    const std::string* const hidden = value;
+    int status = 0;
+    for (const std::string& file : files) {
+        value = &file;
+        status = run(loop.body);
+    }
+    value = hidden;
     return status;
 }
 

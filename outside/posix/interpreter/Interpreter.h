@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "outside/posix/interpreter/InterpreterParser.h"
 #include "outside/posix/interpreter/InterpreterSyntax.h"
 #include "outside/posix/ProgramSearch.h"
 
@@ -26,6 +27,7 @@ class Interpreter {
     int runProgram(const std::vector<std::string>& arguments, int output);
 
     ProgramSearch search_;
+    LoopValues loopValues_{};
 };
 
 // The text after the program name: "/c LINE" or "/k LINE". Answers the exit status.

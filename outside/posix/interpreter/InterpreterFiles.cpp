@@ -1,6 +1,7 @@
-// The built-in commands that copy, rename and delete files.
+// The built-in commands that copy, rename and delete files, and the file a '>' writes.
 #include <fcntl.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -37,7 +38,9 @@ int copyFile(const std::string& source, const std::string& target, bool overwrit
     if (fs::is_directory(destination, failed)) {
         destination /= fs::path(source).filename();
     }
-    if (fs::exists(destination, failed)) {
+    // A symbolic link that leads nowhere counts as an existing file: writing through it would
+    // create a file wherever it points.
+    if (fs::exists(fs::symlink_status(destination, failed))) {
         if (fs::equivalent(source, destination, failed)) {
             writeAll(streams.err, "The file cannot be copied onto itself.\n");
             return fail(streams, "        0 file(s) copied.\n");
@@ -54,6 +57,24 @@ int copyFile(const std::string& source, const std::string& target, bool overwrit
     }
     writeAll(streams.out, "        1 file(s) copied.\n");
     return 0;
+}
+
+int openOutput(const std::string& name, const Streams& streams) {
+    const int existing = open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (existing >= 0 || errno != ENOENT) {
+        if (existing < 0) {
+            writeAll(streams.err, "Access is denied: " + name + "\n");
+        }
+        return existing;
+    }
+    // O_EXCL creates nothing through a symbolic link, not even one that leads nowhere.
+    const int created = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0) {
+        writeAll(streams.err, errno == EEXIST
+                                  ? "Access is denied: " + name + " leads to no file\n"
+                                  : "The system cannot find the path specified: " + name + "\n");
+    }
+    return created;
 }
 
 int renameFile(const std::string& file, const std::string& newName, const Streams& streams) {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 
 #include "outside/Text.h"
 #include "outside/posix/CommandLine.h"
@@ -24,8 +23,12 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string withSlashes(std::string_view text) {
-    return replaceAll(text, "\\", "/");
+// The files of a line's loops are not known while it is parsed: each variable in scope stands for
+// this while the texts are checked for modifiers that are not supported.
+const std::string kAnyFile;
+
+void checkVariables(const std::string& text, const LoopValues& scope) {
+    substituteVariables(text, scope);
 }
 
 // Reads the text word by word the way the interpreter's own commands do: blanks separate words
@@ -147,7 +150,7 @@ Redirected takeRedirection(std::string_view segment) {
             if (target.empty()) {
                 throw SyntaxError("'>' must be followed by a file name");
             }
-            result.output = withSlashes(target);
+            result.output = std::move(target);
             result.command += ' ';
             i = cursor.position() - 1;
             continue;
@@ -170,8 +173,8 @@ std::string syntaxHelp(std::string_view command, std::string_view form) {
     return "'" + std::string(command) + "' is understood only as: " + std::string(form);
 }
 
-// The file names after a built-in command, '\' read as '/'. A switch is refused, but /y when
-// `sawOverwrite` is given (copy), which is then set.
+// The file names after a built-in command. A switch is refused, but /y when `sawOverwrite` is
+// given (copy), which is then set.
 std::vector<std::string> names(const std::vector<std::string>& commandWords, std::string_view form,
                                bool* sawOverwrite = nullptr) {
     std::vector<std::string> out;
@@ -183,7 +186,7 @@ std::vector<std::string> names(const std::vector<std::string>& commandWords, std
             }
             *sawOverwrite = true;
         } else {
-            out.push_back(withSlashes(word));
+            out.push_back(word);
         }
     }
     return out;
@@ -201,7 +204,7 @@ Action builtin(Action::Kind kind, const std::vector<std::string>& commandWords,
     return action;
 }
 
-Action parseAction(std::string_view segment) {
+Action parseAction(std::string_view segment, const LoopValues& scope) {
     Redirected redirected = takeRedirection(segment);
     const std::vector<std::string> commandWords = words(redirected.command);
     if (commandWords.empty()) {
@@ -213,7 +216,7 @@ Action parseAction(std::string_view segment) {
         action = builtin(Action::Kind::Copy, commandWords, "copy [/y] SOURCE TARGET", 2, 2);
     } else if (name == "ren" || name == "rename") {
         action = builtin(Action::Kind::Rename, commandWords, "ren FILE NEWNAME", 2, 2);
-        if (action.arguments[1].find('/') != std::string::npos) {
+        if (action.arguments[1].find_first_of("/\\") != std::string::npos) {
             throw SyntaxError("the new name of 'ren' must be a bare file name");
         }
     } else if (name == "del" || name == "erase") {
@@ -227,26 +230,15 @@ Action parseAction(std::string_view segment) {
         throw SyntaxError("the internal command '" + commandWords[0] + "' is not supported");
     } else {
         action.arguments = splitCommandLine(redirected.command);
-        action.arguments[0] = withSlashes(action.arguments[0]);
     }
     action.output = std::move(redirected.output);
-    return action;
-}
-
-void forEachText(const Script& script, const std::function<void(const std::string&)>& visit) {
-    for (const Step& step : script) {
-        if (const auto* action = std::get_if<Action>(&step)) {
-            std::for_each(action->arguments.begin(), action->arguments.end(), visit);
-            if (action->output) {
-                visit(*action->output);
-            }
-        } else {
-            const ForLoop& loop = *std::get<std::shared_ptr<const ForLoop>>(step);
-            visit(loop.root);
-            std::for_each(loop.patterns.begin(), loop.patterns.end(), visit);
-            forEachText(loop.body, visit);
-        }
+    for (const std::string& text : action.arguments) {
+        checkVariables(text, scope);
     }
+    if (action.output) {
+        checkVariables(*action.output, scope);
+    }
+    return action;
 }
 
 char loopVariable(const std::string& word) {
@@ -277,9 +269,10 @@ std::vector<std::string> loopPatterns(std::string_view line, Cursor& cursor) {
     return patterns;
 }
 
-Script parseScript(std::string_view line);
+Script parseScript(std::string_view line, LoopValues& scope);
 
-std::shared_ptr<const ForLoop> parseLoop(std::string_view line) {
+// The directory and patterns are read in the enclosing loops' scope, the body in this loop's too.
+std::shared_ptr<const ForLoop> parseLoop(std::string_view line, LoopValues& scope) {
     auto loop = std::make_shared<ForLoop>();
     Cursor cursor(line);
     cursor.word();  // "for"
@@ -288,7 +281,7 @@ std::shared_ptr<const ForLoop> parseLoop(std::string_view line) {
     }
     std::string next = cursor.word();
     if (next.empty() || next[0] != '%') {
-        loop->root = withSlashes(next);
+        loop->root = replaceAll(next, "\\", "/");
         next = cursor.word();
     }
     loop->variable = loopVariable(next);
@@ -296,24 +289,31 @@ std::shared_ptr<const ForLoop> parseLoop(std::string_view line) {
         throw SyntaxError("'for /r' expects 'in' after its loop variable");
     }
     loop->patterns = loopPatterns(line, cursor);
+    checkVariables(loop->root, scope);
+    for (const std::string& pattern : loop->patterns) {
+        checkVariables(pattern, scope);
+    }
     if (!equalsNoCase(cursor.word(), "do")) {
         throw SyntaxError("'for /r' expects 'do' after its file patterns");
     }
     if (cursor.atEnd()) {
         throw SyntaxError("'do' must be followed by a command");
     }
-    loop->body = parseScript(line.substr(cursor.position()));
-    forEachText(loop->body,
-                [&](const std::string& text) { substituteVariable(text, loop->variable, {}); });
+    const std::string*& bound = scope[static_cast<unsigned char>(loop->variable)];
+    const std::string* const hidden = bound;
+    bound = &kAnyFile;
+    loop->body = parseScript(line.substr(cursor.position()), scope);
+    bound = hidden;
     return loop;
 }
 
+// Reads no further than the command's end, so that a line of many commands is read once.
 bool startsLoop(std::string_view line, std::size_t from) {
     Cursor cursor(line, from);
-    return equalsNoCase(cursor.word(), "for");
+    return equalsNoCase(cursor.word("&"), "for");
 }
 
-Script parseScript(std::string_view line) {
+Script parseScript(std::string_view line, LoopValues& scope) {
     Script script;
     std::size_t from = 0;
     for (;;) {
@@ -323,11 +323,11 @@ Script parseScript(std::string_view line) {
                                              : "'&' must be followed by a command");
         }
         if (startsLoop(line, from)) {
-            script.emplace_back(parseLoop(line.substr(cursor.position())));
+            script.emplace_back(parseLoop(line.substr(cursor.position()), scope));
             return script;
         }
         const std::size_t end = commandEnd(line, from);
-        script.emplace_back(parseAction(line.substr(from, end - from)));
+        script.emplace_back(parseAction(line.substr(from, end - from), scope));
         if (end == std::string_view::npos) {
             return script;
         }
@@ -342,32 +342,39 @@ bool isModifier(char c) {
 }  // namespace
 
 Script parseCommandLine(std::string_view line) {
-    return parseScript(line);
+    LoopValues scope{};
+    return parseScript(line, scope);
 }
 
-std::string substituteVariable(std::string_view text, char variable, std::string_view value) {
+std::string substituteVariables(std::string_view text, const LoopValues& values) {
+    const auto bound = [&](std::size_t at) -> const std::string* {
+        const auto letter = at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+        return letter < values.size() ? values[letter] : nullptr;
+    };
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '%' || i + 1 >= text.size()) {
             out += text[i];
-        } else if (text[i + 1] == variable) {
-            out += value;
+        } else if (const std::string* value = bound(i + 1)) {
+            out += *value;
             ++i;
         } else if (text[i + 1] == '~') {
             std::size_t j = i + 2;
-            while (j < text.size() && text[j] != variable && isModifier(text[j])) {
+            while (j < text.size() && bound(j) == nullptr && isModifier(text[j])) {
                 ++j;
             }
-            if (j >= text.size() || text[j] != variable) {
+            const std::string* found = bound(j);
+            if (found == nullptr) {
                 out += text[i];
                 continue;
             }
             const std::string_view modifiers = text.substr(i + 2, j - i - 2);
             if (!modifiers.empty() && modifiers != "f") {
-                throw SyntaxError("only %~f" + std::string(1, variable) + " is supported, not %~" +
-                                  std::string(modifiers) + std::string(1, variable));
+                const std::string variable(1, text[j]);
+                throw SyntaxError("only %~f" + variable + " is supported, not %~" +
+                                  std::string(modifiers) + variable);
             }
-            out += value;
+            out += *found;
             i = j;
         } else {
             out += text[i];
