@@ -1,0 +1,46 @@
+// Going to a place in a source that was asked for from outside the window (a click in the PDF
+// viewer runs `zuvevaraderi --goto FILE:LINE`).
+#include <algorithm>
+
+#include "app/editor/EditorControl.h"
+#include "app/window/Editor_U.h"
+
+namespace zv {
+
+void TEditor_F::goToSource(const std::string& file, int line) {
+    bringToFront();
+    try {
+        if (file != shownFile_) {
+            if (!mayDiscardText()) {
+                return;
+            }
+            loadDocumentByContent(file);
+            OpenDialog1.fileName = QString::fromStdString(file);
+            setSessionDocument(file, false);
+        }
+        centreOnLine(line);
+    } catch (const std::exception& failure) {
+        showError(failure.what());
+    }
+}
+
+void TEditor_F::bringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    }
+    raise();
+    activateWindow();
+}
+
+// The caret at the start of the line (the last line for one beyond the text), and that line in
+// the middle of the view.
+void TEditor_F::centreOnLine(int line) {
+    SynEditFile->setCaret({line, 1});
+    const long shown = SynEditFile->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
+    const long row = SynEditFile->SendScintilla(QsciScintilla::SCI_VISIBLEFROMDOCLINE,
+                                                SynEditFile->caretLine() - 1);
+    SynEditFile->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE,
+                               std::max(0L, row - shown / 2));
+}
+
+}  // namespace zv
