@@ -1,41 +1,58 @@
 // `--goto` to a running window: from the request sent over the editor's service to the caret on
-// the line, in a 20 MB source already shown and in another file the window has to open.
+// the line, in a 20 MB source the window has shown for a while (idle for 5 s, so that Scintilla's
+// background wrapping is done), and in a 300-line file the window has to open.
 #include <benchmark/benchmark.h>
 
-#include <QTest>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "TeXCorpus.h"
+#include "app/console/ConsolePane.h"
+#include "app/editor/EditorControl.h"
 #include "app/goto/GotoService.h"
+#include "app/window/Editor_U.h"
 #include "outside/posix/dde/PosixDde.h"
-#include "support/WindowFixture.h"
+#include "support/FakePlatform.h"
+#include "support/ScriptedDialogs.h"
 
 namespace zv::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The window of the window tests on a 20 MB source, serving in a folder of its own.
+constexpr int kIdleMilliseconds = 5000;
+
+// A window on the fake platform with a 20 MB source, as in the window tests, serving in a folder
+// of its own.
 struct ServingWindow {
     ServingWindow()
-        : sockets(fs::temp_directory_path() / ("zvgoto." + std::to_string(getpid()))) {
+        : fake(PathStyle::Posix),
+          sockets(fs::temp_directory_path() / ("zvgoto." + std::to_string(getpid()))) {
         fs::create_directories(sockets);
         fs::permissions(sockets, fs::perms::owner_all);
         std::string small;
         for (int i = 1; i <= 300; ++i) {
             small += "\\section{장 " + std::to_string(i) + "} 한국어 line\n";
         }
-        f.fake.addFile("/w/big.tex", bigTeXSource());
-        f.fake.addFile("/w/one.tex", small);
-        f.fake.addFile("/w/two.tex", small);
-        f.start({"/w/big.tex"});
-        f.window->resize(1280, 900);
-        f.window->show();
+        fake.programPath_ = "/opt/TeXLive/bin/zuvevaraderi";
+        fake.setCurrentDirectory("/");
+        fake.addFile("/w/big.tex", bigTeXSource());
+        fake.addFile("/w/one.tex", small);
+        fake.addFile("/w/two.tex", small);
+        window = std::make_unique<TEditor_F>(context);
+        window->resize(1280, 900);
+        window->show();
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < kIdleMilliseconds) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
         service = std::make_unique<GotoService>(
             [this](const GotoRequest& place) {
-                f.window->goToSource(place.file, place.line);
+                window->goToSource(place.file, place.line);
                 ++handled;
             },
             sockets.string());
@@ -57,10 +74,14 @@ struct ServingWindow {
         while (handled == before) {
             QCoreApplication::processEvents();
         }
-        return f.editor().caretLine() == line;
+        return window->SynEditFile->caretLine() == line;
     }
 
-    test::WindowFixture f;
+    test::FakePlatform fake;
+    test::ScriptedDialogs dialogs;
+    ConsolePane console;
+    EditorContext context{fake.platform(), dialogs, console, {"/w/big.tex"}};
+    std::unique_ptr<TEditor_F> window;
     fs::path sockets;
     std::unique_ptr<GotoService> service;
     int handled = 0;
@@ -77,7 +98,7 @@ void BM_GotoInTheShownFile(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_GotoInTheShownFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GotoInTheShownFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_GotoInAnotherFile(benchmark::State& state) {
     ServingWindow window;
@@ -90,7 +111,7 @@ void BM_GotoInAnotherFile(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_GotoInAnotherFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GotoInAnotherFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 }  // namespace
 }  // namespace zv::bench
