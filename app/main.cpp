@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     zv::PosixPlatform posix(ui, console);
     showHostMessages(posix.host(), console);
 
-    const QStringList arguments = place ? QStringList{QString::fromStdString(place->file)}
-                                        : QApplication::arguments().mid(1);
+    const QStringList arguments =
+        place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     window.show();
     if (place) {
         // Once the window has its size, so that the line can stand in the middle of the view.
-        QMetaObject::invokeMethod(&window, [&window, &place] { goTo(window, *place); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&window, &place] { goTo(window, *place); }, Qt::QueuedConnection);
     }
     return QApplication::exec();
 }

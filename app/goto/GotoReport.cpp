@@ -11,9 +11,9 @@ void reportGotoWhenAsked(int caretLine) {
         return;
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    std::fprintf(stderr, "goto %d %lld\n", caretLine,
-                 static_cast<long long>(
-                     std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fprintf(
+        stderr, "goto %d %lld\n", caretLine,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stderr);
 }
 

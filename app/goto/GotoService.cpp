@@ -22,8 +22,7 @@ bool GotoService::take(const std::string& command) {
         return false;
     }
     QMetaObject::invokeMethod(
-        this, [this, request = std::move(*request)] { receiver_(request); },
-        Qt::QueuedConnection);
+        this, [this, request = std::move(*request)] { receiver_(request); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -3,9 +3,9 @@
 // background wrapping is done), and in a 300-line file the window has to open.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <unistd.h>
 
 #include <filesystem>
 

@@ -56,6 +56,14 @@ struct ProgramFixture {
         return *editors.back();
     }
 
+    // Waits until an editor answers the service in the scratch folder.
+    bool waitUntilServed() {
+        const std::filesystem::path sockets = folder / "zuvevaraderi";
+        return QTest::qWaitFor(
+            [&] { return std::filesystem::exists(sockets) && !std::filesystem::is_empty(sockets); },
+            kWaitMs);
+    }
+
     // Waits until the editor reports having gone to `line`.
     static bool waitForReport(QProcess& editor, int line) {
         const QByteArray wanted = "goto " + QByteArray::number(line) + " ";
@@ -96,12 +104,8 @@ TEST(GotoProgram, WithNoEditorRunningBecomesTheEditorOnThatLine) {
 TEST(GotoProgram, HandsThePlaceToARunningEditorAndEnds) {
     ProgramFixture f;
     QProcess& editor = f.startEditor({"doc.tex"});
-    ASSERT_TRUE(editor.waitForStarted());
     // The editor serves once its window exists; until then a --goto becomes an editor itself.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return std::filesystem::exists(f.folder / "zuvevaraderi"); }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !std::filesystem::is_empty(f.folder / "zuvevaraderi"); }, kWaitMs));
+    ASSERT_TRUE(f.waitUntilServed());
 
     EXPECT_EQ(f.goTo(QString::fromStdString(f.folder / "other file.tex") + ":7"), 0);
     EXPECT_TRUE(ProgramFixture::waitForReport(editor, 7));
@@ -109,11 +113,33 @@ TEST(GotoProgram, HandsThePlaceToARunningEditorAndEnds) {
     EXPECT_TRUE(ProgramFixture::waitForReport(editor, 12));
 }
 
+// A second editor started normally runs without the service and leaves the first one's alone.
+TEST(GotoProgram, ASecondEditorLeavesTheFirstOneServing) {
+    ProgramFixture f;
+    QProcess& first = f.startEditor({"doc.tex"});
+    ASSERT_TRUE(f.waitUntilServed());
+    QProcess& second = f.startEditor({"other file.tex"});
+    QByteArray said;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += second.readAllStandardError();
+            return said.contains("another editor answers --goto");
+        },
+        kWaitMs));
+
+    EXPECT_EQ(f.goTo("doc.tex:25"), 0);
+    EXPECT_TRUE(ProgramFixture::waitForReport(first, 25));
+    EXPECT_EQ(second.state(), QProcess::Running);
+    EXPECT_FALSE(said.contains("goto 25"));
+}
+
 TEST(GotoProgram, AMalformedPlaceEndsWithAMessageAndCode2) {
     ProgramFixture f;
-    const std::vector<QStringList> commandLines = {
-        {"--goto"}, {"--goto", "doc.tex"}, {"--goto", "doc.tex:0"}, {"--goto", "doc.tex:x"},
-        {"--goto", "doc.tex:3", "more"}};
+    const std::vector<QStringList> commandLines = {{"--goto"},
+                                                   {"--goto", "doc.tex"},
+                                                   {"--goto", "doc.tex:0"},
+                                                   {"--goto", "doc.tex:x"},
+                                                   {"--goto", "doc.tex:3", "more"}};
     for (const QStringList& arguments : commandLines) {
         auto client = f.program(arguments);
         ASSERT_TRUE(client->waitForFinished(kWaitMs)) << arguments.join(' ').toStdString();

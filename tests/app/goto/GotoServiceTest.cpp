@@ -20,8 +20,8 @@ struct Received {
     GotoService::Receiver receiver() {
         return [this](const GotoRequest& place) {
             places.push_back(place);
-            onWindowThread =
-                onWindowThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            onWindowThread = onWindowThread &&
+                             QThread::currentThread() == QCoreApplication::instance()->thread();
         };
     }
     bool waitFor(std::size_t count) {
