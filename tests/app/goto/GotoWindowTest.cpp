@@ -141,6 +141,35 @@ TEST(GotoWindow, OpensTheFileAgainAfterNew) {
     EXPECT_EQ(f.editor().caretLine(), 12);
 }
 
+// A chapter naming its main project makes the main file the session's document while the editor
+// shows the chapter: a place in the main file opens it, and a place in the chapter opens that.
+TEST(GotoWindow, TellsTheShownFileFromTheSessionsMainDocument) {
+    const std::string chapter = "% PROJECTMAIN = main.tex\ntext";
+    const std::string mainFile = "\\documentclass{article}\n\\begin{document}";
+    {
+        GotoFixture f;
+        f.fake.addFile("/w/chapter.tex", chapter);
+        f.fake.addFile("/w/main.tex", mainFile);
+        f.startServing();
+        f.dialogs.fileChoices = {"/w/chapter.tex"};
+        f.choose("Open2");
+        ASSERT_EQ(f.session().FileName, "/w/main.tex");
+        f.goTo("/w/main.tex", 2);
+        EXPECT_EQ(f.text(), mainFile);
+        EXPECT_EQ(f.editor().caretLine(), 2);
+    }
+    {
+        GotoFixture f;
+        f.fake.addFile("/w/chapter.tex", chapter);
+        f.fake.addFile("/w/main.tex", mainFile);
+        f.startServing();
+        f.goTo("/w/chapter.tex", 2);
+        EXPECT_EQ(f.text(), chapter);
+        EXPECT_EQ(f.window->shownFile(), "/w/chapter.tex");
+        EXPECT_EQ(f.session().FileName, "/w/main.tex");
+    }
+}
+
 TEST(GotoWindow, AMissingFileIsReportedAndNothingChanges) {
     GotoFixture f;
     f.startServing();
