@@ -17,6 +17,7 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/goto/GotoMessage.h"
 #include "app/search/TextSearch.h"
 #include "session/TTeX_U.h"
 
@@ -123,7 +124,8 @@ class TEditor_F : public QMainWindow {
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
     // file other than the one in the editor is opened as by Open, after the same question about
     // text never saved (No leaves everything as it is); then the caret goes to the start of
-    // `line`, the last line when the text is shorter, in the middle of the view.
+    // `line`, the last line when the text is shorter, in the middle of the view. Places asked for
+    // while that question is open replace the one it is about.
     void goToSource(const std::string& file, int line);
     // The file whose text the editor shows; empty after New and the template.
     const std::string& shownFile() const { return shownFile_; }
@@ -194,6 +196,8 @@ class TEditor_F : public QMainWindow {
     LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
     bool unwrittenEdits_ = false;
     std::string shownFile_;
+    bool askingForPlace_ = false;
+    std::optional<GotoRequest> laterPlace_;  // a place that arrived while the question was open
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;

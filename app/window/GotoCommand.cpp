@@ -1,24 +1,38 @@
 // Going to a place in a source that was asked for from outside the window (a click in the PDF
 // viewer runs `zuvevaraderi --goto FILE:LINE`).
 #include <algorithm>
+#include <utility>
 
 #include "app/editor/EditorControl.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
 
+// The question's box keeps the window's messages flowing, so more places may arrive while it is
+// open: the last of them is the one the answer is for.
 void TEditor_F::goToSource(const std::string& file, int line) {
+    if (askingForPlace_) {
+        laterPlace_ = GotoRequest{file, line};
+        return;
+    }
     bringToFront();
+    GotoRequest place{file, line};
     try {
-        if (file != shownFile_) {
-            if (!mayDiscardText()) {
-                return;
+        if (place.file != shownFile_) {
+            askingForPlace_ = true;
+            const bool discard = mayDiscardText();
+            askingForPlace_ = false;
+            place = std::exchange(laterPlace_, std::nullopt).value_or(place);
+            if (place.file != shownFile_) {
+                if (!discard) {
+                    return;
+                }
+                loadDocumentByContent(place.file);
+                OpenDialog1.fileName = QString::fromStdString(place.file);
+                setSessionDocument(place.file, false);
             }
-            loadDocumentByContent(file);
-            OpenDialog1.fileName = QString::fromStdString(file);
-            setSessionDocument(file, false);
         }
-        centreOnLine(line);
+        centreOnLine(place.line);
     } catch (const std::exception& failure) {
         showError(failure.what());
     }

@@ -121,6 +121,36 @@ TEST(GotoWindow, AsksBeforeUnsavedTextIsThrownAway) {
     }
 }
 
+// Under a real box the window's messages flow, so the user may click further places while the
+// question about an earlier one is open: the answer is for the last of them.
+TEST(GotoWindow, TheQuestionIsAnsweredForTheLastPlaceAskedFor) {
+    struct Case {
+        std::string later;
+        BoxAnswer answer;
+        bool laterShown;  // the later file's text in the editor, else the typed text kept
+        int caretLine;
+    };
+    const std::vector<Case> cases = {
+        {"/w/장 절.tex", BoxAnswer::Yes, true, 9},
+        {"/w/장 절.tex", BoxAnswer::No, false, 2},
+        {"/w/a.tex", BoxAnswer::No, false, 9},
+        {"/w/a.tex", BoxAnswer::Yes, false, 9},
+    };
+    for (const Case& c : cases) {
+        GotoFixture f;
+        f.startServing();
+        f.editor().setCaret({2, 1});
+        QTest::keyClicks(f.window->SynEditFile, "typed");
+        const std::string typed = f.text();
+        f.dialogs.answers = {c.answer};
+        f.dialogs.whileShowing = [&] { f.goTo(c.later, 9); };
+        f.goTo("/w/b.tex", 7);
+        EXPECT_EQ(f.dialogs.boxes.size(), 1u);
+        EXPECT_EQ(f.text(), c.laterShown ? f.fake.contents(c.later) : typed) << c.later;
+        EXPECT_EQ(f.editor().caretLine(), c.caretLine) << c.later;
+    }
+}
+
 TEST(GotoWindow, MovesInUnsavedTextOfTheShownFileWithoutAsking) {
     GotoFixture f;
     f.startServing();
