@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "app/console/ConsolePane.h"
 #include "app/dialogs/QtDialogs.h"
@@ -44,13 +45,15 @@ void showHostMessages(zv::PosixHostChannel& host, zv::ConsolePane& console) {
 constexpr int kUsageExit = 2;
 
 // Whether the command line is `--goto ...`; then `place` holds the place, or stays empty when the
-// argument is missing or malformed.
+// argument is missing or malformed (or the current directory is gone).
 bool askedToGo(int argc, char** argv, std::optional<zv::GotoRequest>& place) {
     if (argc < 2 || std::string_view(argv[1]) != "--goto") {
         return false;
     }
-    if (argc == 3) {
-        place = zv::parseGotoArgument(argv[2], std::filesystem::current_path().string());
+    std::error_code unknown;
+    const std::filesystem::path currentDir = std::filesystem::current_path(unknown);
+    if (argc == 3 && !unknown) {
+        place = zv::parseGotoArgument(argv[2], currentDir.string());
     }
     return true;
 }
@@ -101,7 +104,10 @@ int main(int argc, char** argv) {
     ui.attach(context, window);
     const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); });
     if (!service.serving()) {
-        std::fputs("zuvevaraderi: another editor answers --goto; this one does not\n", stderr);
+        std::fputs(
+            "zuvevaraderi: this editor does not answer --goto (another one does, or its "
+            "socket could not be made)\n",
+            stderr);
     }
     window.placeOnScreen();
     zv::reportStartupWhenAsked(*window.SynEditFile->viewport());

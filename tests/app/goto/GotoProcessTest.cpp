@@ -123,7 +123,7 @@ TEST(GotoProgram, ASecondEditorLeavesTheFirstOneServing) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             said += second.readAllStandardError();
-            return said.contains("another editor answers --goto");
+            return said.contains("this editor does not answer --goto");
         },
         kWaitMs));
 
