@@ -1,11 +1,21 @@
 // The program: the application object, the fonts the settings may name, the session's platform
-// and the editor window.
+// and the editor window, which answers `--goto` requests while it runs. Started as
+// `zuvevaraderi --goto FILE:LINE`, the program hands that place to the running editor and ends,
+// or, with no editor running, becomes the editor on that file and line.
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "app/console/ConsolePane.h"
 #include "app/dialogs/QtDialogs.h"
 #include "app/editor/EditorControl.h"
+#include "app/goto/GotoMessage.h"
+#include "app/goto/GotoReport.h"
+#include "app/goto/GotoService.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
@@ -32,9 +42,50 @@ void showHostMessages(zv::PosixHostChannel& host, zv::ConsolePane& console) {
     });
 }
 
+constexpr int kUsageExit = 2;
+
+// Whether the command line is `--goto ...`; then `place` holds the place, or stays empty when the
+// argument is missing or malformed (or the current directory is gone).
+bool askedToGo(int argc, char** argv, std::optional<zv::GotoRequest>& place) {
+    if (argc < 2 || std::string_view(argv[1]) != "--goto") {
+        return false;
+    }
+    std::error_code unknown;
+    const std::filesystem::path currentDir = std::filesystem::current_path(unknown);
+    if (argc == 3 && !unknown) {
+        place = zv::parseGotoArgument(argv[2], currentDir.string());
+    }
+    return true;
+}
+
+// Whether an editor that is running took the place.
+bool handedToRunningEditor(const zv::GotoRequest& place) {
+    zv::PosixDde dde({});  // starts nobody: when no editor answers, this one becomes the editor
+    const auto conversation = dde.createConversation();
+    return conversation->connect(zv::kGotoService, zv::kGotoTopic) &&
+           conversation->execute(zv::formatGotoCommand(place));
+}
+
+void goTo(zv::TEditor_F& window, const zv::GotoRequest& place) {
+    window.goToSource(place.file, place.line);
+    zv::reportGotoWhenAsked(window.SynEditFile->caretLine());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<zv::GotoRequest> place;
+    if (askedToGo(argc, argv, place)) {
+        if (!place) {
+            std::fputs("zuvevaraderi: --goto needs FILE:LINE, the line a number from 1 on\n",
+                       stderr);
+            return kUsageExit;
+        }
+        if (handedToRunningEditor(*place)) {
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("Zadirede for Brisola");
     substituteFonts();
@@ -45,12 +96,26 @@ int main(int argc, char** argv) {
     zv::PosixPlatform posix(ui, console);
     showHostMessages(posix.host(), console);
 
-    zv::EditorContext context(posix.platform(), dialogs, console, QApplication::arguments().mid(1));
+    const QStringList arguments =
+        place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
+    zv::EditorContext context(posix.platform(), dialogs, console, arguments);
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
     ui.attach(context, window);
+    const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); });
+    if (!service.serving()) {
+        std::fputs(
+            "zuvevaraderi: this editor does not answer --goto (another one does, or its "
+            "socket could not be made)\n",
+            stderr);
+    }
     window.placeOnScreen();
     zv::reportStartupWhenAsked(*window.SynEditFile->viewport());
     window.show();
+    if (place) {
+        // Once the window has its size, so that the line can stand in the middle of the view.
+        QMetaObject::invokeMethod(
+            &window, [&window, &place] { goTo(window, *place); }, Qt::QueuedConnection);
+    }
     return QApplication::exec();
 }

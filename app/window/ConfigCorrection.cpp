@@ -44,11 +44,7 @@ void TEditor_F::loadConfiguration(const std::string& path, int line) {
     showText(configEncoding_ == ConfigEncoding::Utf8 ? LoadUtf8(bytes, path)
                                                      : LoadByMark(bytes, path));
     SynEditFile->setHighlighter(SynXMLSyn1);
-    SynEditFile->setCaret({line, 1});
-    const long shown = SynEditFile->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
-    const long row = SynEditFile->SendScintilla(QsciScintilla::SCI_VISIBLEFROMDOCLINE, line - 1);
-    SynEditFile->SendScintilla(QsciScintilla::SCI_SETFIRSTVISIBLELINE,
-                               std::max(0L, row - shown / 2));
+    centreOnLine(line);
 }
 
 void TEditor_F::saveConfiguration() {

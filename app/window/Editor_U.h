@@ -4,7 +4,7 @@
 // sender). They are defined by concern: start-up and status bar (StartupAndStatus.cpp), file
 // commands (FileCommands.cpp), build commands (BuildCommands.cpp), the small edit commands
 // (EditCommands.cpp), search and replace (SearchCommands.cpp), printing and the font
-// (PrintAndFont.cpp).
+// (PrintAndFont.cpp), going to a place asked for from outside (GotoCommand.cpp).
 #pragma once
 
 #include <QMainWindow>
@@ -17,6 +17,7 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/goto/GotoMessage.h"
 #include "app/search/TextSearch.h"
 #include "session/TTeX_U.h"
 
@@ -120,6 +121,15 @@ class TEditor_F : public QMainWindow {
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
 
+    // A place in a source asked for from outside (`--goto`): the window comes to the front; a
+    // file other than the one in the editor is opened as by Open, after the same question about
+    // text never saved (No leaves everything as it is); then the caret goes to the start of
+    // `line`, the last line when the text is shorter, in the middle of the view. Places asked for
+    // while that question is open replace the one it is about.
+    void goToSource(const std::string& file, int line);
+    // The file whose text the editor shows; empty after New and the template.
+    const std::string& shownFile() const { return shownFile_; }
+
     // Runs a handler as the message loop would: a failure it does not catch itself reaches the
     // default error box and ends the command.
     void invoke(Handler handler, QObject* sender);
@@ -157,6 +167,10 @@ class TEditor_F : public QMainWindow {
     void startupDocument();
 
     void loadDocument(const std::string& path, bool byMark);
+    // By its content: UTF-8 when it is well-formed UTF-8, else by its byte-order mark.
+    void loadDocumentByContent(const std::string& path);
+    void bringToFront();
+    void centreOnLine(int line);
     void showText(DocumentText text);
     bool mayDiscardText();
     void showError(const std::string& text);
@@ -181,6 +195,9 @@ class TEditor_F : public QMainWindow {
     std::array<QLabel*, 3> panels_{};
     LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
     bool unwrittenEdits_ = false;
+    std::string shownFile_;
+    bool askingForPlace_ = false;
+    std::optional<GotoRequest> laterPlace_;  // a place that arrived while the question was open
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;

@@ -37,6 +37,14 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 void TEditor_F::loadDocument(const std::string& path, bool byMark) {
     const auto contents = platform().files.readContents(path);
     showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
+    shownFile_ = path;
+}
+
+void TEditor_F::loadDocumentByContent(const std::string& path) {
+    const auto contents = platform().files.readContents(path);
+    const std::string_view bytes = contents->bytes();
+    showText(IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path));
+    shownFile_ = path;
 }
 
 void TEditor_F::showText(DocumentText text) {
@@ -57,6 +65,7 @@ void TEditor_F::SaveasClick(QObject* sender) {
         const bool ansi = sender->objectName() == "menuSaveEucKR";
         platform().files.writeFile(name, ansi ? SaveAnsi(text) : SaveUtf8(text));
         unwrittenEdits_ = false;
+        shownFile_ = name;
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
@@ -73,6 +82,7 @@ void TEditor_F::menuNewClick(QObject*) {
     SynEditFile->clearAll();
     SynEditFile->setModifiedFlag(false);
     unwrittenEdits_ = false;
+    shownFile_.clear();
 }
 
 void TEditor_F::menuXoblivoirClick(QObject*) {
@@ -85,6 +95,7 @@ void TEditor_F::menuXoblivoirClick(QObject*) {
         SynEditFile->appendLine(QString::fromUtf8(line));
     }
     unwrittenEdits_ = false;
+    shownFile_.clear();
 }
 
 // Text typed since the last load or save would be lost: the user decides.

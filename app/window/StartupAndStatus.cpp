@@ -53,9 +53,7 @@ void TEditor_F::startupDocument() {
     const std::string& name = session().FileName;
     if (!name.empty()) {
         OpenDialog1.fileName = QString::fromStdString(name);
-        const auto contents = files.readContents(name);
-        const std::string_view bytes = contents->bytes();
-        showText(IsUtf8File(bytes) ? LoadUtf8(bytes, name) : LoadByMark(bytes, name));
+        loadDocumentByContent(name);
     }
 }
 

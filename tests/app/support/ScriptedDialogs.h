@@ -3,7 +3,9 @@
 
 #include <QPrinter>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/Dialogs.h"
@@ -71,6 +73,9 @@ class ScriptedDialogs : public Dialogs {
     BoxAnswer message(QWidget* parent, const MessageBox& box) override {
         boxes.push_back(box);
         boxParents.push_back(parent);
+        if (whileShowing) {
+            std::exchange(whileShowing, nullptr)();
+        }
         if (!answers.empty()) {
             BoxAnswer answer = answers.front();
             answers.pop_front();
@@ -123,6 +128,8 @@ class ScriptedDialogs : public Dialogs {
     std::deque<BoxAnswer> answers;         // next box answers; then Ok, or No for a question
     std::deque<PrintChoice> printChoices;  // the next print dialogs' choices; with none: cancel
     std::deque<std::optional<QFont>> fontChoices;  // the next fonts chosen; nullopt: cancel
+    // Runs once while the next box is shown, as the window's messages flow under a real box.
+    std::function<void()> whileShowing;
 
     std::vector<FileDialogSetup> openSetups;
     std::vector<FileDialogSetup> saveSetups;

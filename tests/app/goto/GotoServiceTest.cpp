@@ -1,0 +1,93 @@
+// The editor's service for `--goto`: what it accepts, on which thread the window gets it, and
+// how two editors share the one name.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include "../../posix/TestScratch.h"
+#include "app/goto/GotoService.h"
+#include "outside/posix/dde/PosixDde.h"
+
+namespace zv::test {
+namespace {
+
+struct Received {
+    std::vector<GotoRequest> places;
+    bool onWindowThread = true;
+
+    GotoService::Receiver receiver() {
+        return [this](const GotoRequest& place) {
+            places.push_back(place);
+            onWindowThread = onWindowThread &&
+                             QThread::currentThread() == QCoreApplication::instance()->thread();
+        };
+    }
+    bool waitFor(std::size_t count) {
+        return QTest::qWaitFor([&] { return places.size() >= count; }, 5000);
+    }
+};
+
+bool send(const std::string& directory, const std::string& command) {
+    PosixDde dde({}, directory);
+    const auto conversation = dde.createConversation();
+    return conversation->connect(kGotoService, kGotoTopic) && conversation->execute(command);
+}
+
+TEST(GotoService, CarriesAcceptedRequestsToTheWindowThreadInOrder) {
+    ScratchDirectory sockets;
+    Received received;
+    GotoService service(received.receiver(), sockets.path());
+    ASSERT_TRUE(service.serving());
+    const std::vector<GotoRequest> places = {{"/w/a.tex", 20}, {"/w/장 절.tex", 3}};
+    for (const GotoRequest& place : places) {
+        EXPECT_TRUE(send(sockets.path(), formatGotoCommand(place)));
+    }
+    ASSERT_TRUE(received.waitFor(places.size()));
+    EXPECT_EQ(received.places, places);
+    EXPECT_TRUE(received.onWindowThread);
+}
+
+TEST(GotoService, RefusesTextsThatAreNoRequest) {
+    ScratchDirectory sockets;
+    Received received;
+    GotoService service(received.receiver(), sockets.path());
+    for (const std::string text : {"", "GOTO 0\n/w/a.tex", "GOTO 3\nrelative.tex", "[Open()]"}) {
+        EXPECT_FALSE(send(sockets.path(), text)) << text;
+    }
+    EXPECT_TRUE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 1})));
+    ASSERT_TRUE(received.waitFor(1));
+    EXPECT_EQ(received.places, (std::vector<GotoRequest>{{"/w/a.tex", 1}}));
+}
+
+// A second editor works without the service and leaves the first one's as it is; once the first
+// has gone, the next editor serves.
+TEST(GotoService, OnlyTheFirstEditorServesTheName) {
+    ScratchDirectory sockets;
+    Received first;
+    Received second;
+    auto serving = std::make_unique<GotoService>(first.receiver(), sockets.path());
+    {
+        GotoService other(second.receiver(), sockets.path());
+        EXPECT_FALSE(other.serving());
+    }
+    EXPECT_TRUE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 5})));
+    ASSERT_TRUE(first.waitFor(1));
+    EXPECT_TRUE(second.places.empty());
+
+    serving.reset();
+    EXPECT_FALSE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 6})));
+    GotoService next(second.receiver(), sockets.path());
+    EXPECT_TRUE(next.serving());
+}
+
+TEST(GotoService, WithoutAUsableFolderTheWindowWorksWithoutIt) {
+    ScratchDirectory sockets;
+    Received received;
+    GotoService service(received.receiver(), sockets / "missing");
+    EXPECT_FALSE(service.serving());
+}
+
+}  // namespace
+}  // namespace zv::test
