@@ -1,9 +1,14 @@
 // evince-sync as the editor starts it ("evince-sync [--evince PROGRAM] PDF LINE COLUMN SOURCE"),
 // with a gdbus that records the calls and answers as evince's daemon and window would, and a
 // recording evince for the fallback.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "StandInFixture.h"
+#include "outside/posix/ProgramSearch.h"
+#include "outside/posix/Spawn.h"
 
 namespace zv::test {
 namespace {
@@ -207,6 +212,39 @@ TEST_F(EvinceSyncTest, WithoutGdbusAndEvinceSaysWhatIsMissing) {
                                    folder() + "/main.pdf is not shown"),
               std::string::npos)
         << finished.errors;
+}
+
+// The real gdbus on a bus of its own, where no evince's daemon can be started: the call as
+// written reaches the bus (a command line gdbus refuses fails with its usage instead), the bus
+// answers that no evince is there, and the PDF is opened.
+TEST_F(EvinceSyncTest, TheRealGdbusAsksABusWithoutEvinceAndThePdfIsOpened) {
+    fs::remove(bin + "/gdbus");
+    writeFile(work + "/it's 1.pdf", "%PDF-1.4\n");
+    const zv::posix::ProgramSearch search({}, zv::posix::pathVariable());
+    const std::string busSession = search.find("dbus-run-session", {}).path;
+    if (busSession.empty() || search.find("gdbus", {}).path.empty()) {
+        GTEST_SKIP() << "dbus-run-session or gdbus is not installed";
+    }
+    const std::string errorsFile = root / "stderr";
+    const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    zv::posix::SpawnRequest request;
+    request.program = busSession;
+    request.arguments = {
+        busSession, "--", programDirectory() + "/evince-sync", "it's 1.pdf", "4", "0", "main.tex"};
+    request.workDir = work;
+    request.errors = zv::posix::StreamSource::descriptorOf(errors);
+    const zv::posix::Spawned started = zv::posix::spawnProcess(request);
+    close(errors);
+    ASSERT_GE(started.pid, 0);
+    EXPECT_EQ(zv::posix::waitForExit(started.pid), 0);
+    const std::string said = readFile(errorsFile);
+    EXPECT_NE(said.find("did not show " + folder() +
+                        "/it's 1.pdf: Error: "
+                        "GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(recordsOf("evince").size(), 1u);
+    EXPECT_EQ(recordsOf("evince")[0].arguments, Arguments{folder() + "/it's 1.pdf"});
 }
 
 TEST_F(EvinceSyncTest, RefusesOtherCommandLinesAndAMissingPdfAndAsksNothing) {
