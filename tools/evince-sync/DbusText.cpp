@@ -59,7 +59,8 @@ std::string ownerIn(const std::string& answer) {
     constexpr std::string_view kStart = "('";
     constexpr std::string_view kEnd = "',)";
     const std::string_view line = text.substr(0, text.find('\n'));
-    if (!line.starts_with(kStart) || !line.ends_with(kEnd)) {
+    if (line.size() < kStart.size() + kEnd.size() || !line.starts_with(kStart) ||
+        !line.ends_with(kEnd)) {
         return {};
     }
     const std::string_view name =
