@@ -59,7 +59,7 @@ SyncViewer SyncViewerNamed(PathStyle style, std::string_view program) {
 }
 
 std::string SyncViewerParameters(SyncViewer viewer, const SourcePosition& position,
-                                 std::string_view editor) {
+                                 std::string_view editor, std::string_view evince) {
     const std::string& pdf = position.pdf;
     const std::string& source = position.source;
     const std::string line = std::to_string(position.line);
@@ -76,8 +76,12 @@ std::string SyncViewerParameters(SyncViewer viewer, const SourcePosition& positi
         case SyncViewer::Qpdfview:
             return "--unique " +
                    commandArgument(pdf + "#src:" + source + ":" + line + ":" + column);
-        case SyncViewer::Evince:
-            return commandArgument(pdf);
+        case SyncViewer::Evince: {
+            const std::string program =
+                evince.empty() ? "" : kEvinceSyncProgramOption + commandArgument(evince) + " ";
+            return program + commandArgument(pdf) + " " + line + " " + column + " " +
+                   commandArgument(source);
+        }
         case SyncViewer::None:
             break;
     }

@@ -17,6 +17,10 @@ inline constexpr char kNoRegisterOption[] = " -NoRegister ";
 inline constexpr char kDviout[] = "dviout";
 inline constexpr char kDvioutSinglePage[] = "-1 ";
 inline constexpr char kDviStartScript[] = "dvistart.vbs";
+// Asks evince over D-Bus to show a source line (evince's command line takes none), and names
+// the evince to open the PDF with when evince cannot be asked.
+inline constexpr char kEvinceSync[] = "evince-sync";
+inline constexpr char kEvinceSyncProgramOption[] = "--evince ";
 
 // dviout keeps a single window when this value is 1.
 inline constexpr char kDvioutKey[] = "\\Software\\SHIMA\\DVIOUT\\para0";
@@ -66,9 +70,11 @@ struct SourcePosition {
 //             zathura hands the search to its window that shows the PDF, or opens one;
 //   okular:   --unique "PDF#src:LINE SOURCE";
 //   qpdfview: --unique "PDF#src:SOURCE:LINE:COLUMN";
-//   evince:   "PDF" (its command line has no forward search; its window for the PDF is reused).
+//   evince:   [--evince "EVINCE"] "PDF" LINE COLUMN "SOURCE", for evince-sync, which asks the
+//             evince that shows the PDF over D-Bus (or has one started); `evince` is the program
+//             it opens the PDF with when no evince can be asked, passed when not empty.
 // Paths must hold no double quote.
 std::string SyncViewerParameters(SyncViewer viewer, const SourcePosition& position,
-                                 std::string_view editor);
+                                 std::string_view editor, std::string_view evince);
 
 }  // namespace zv::viewer

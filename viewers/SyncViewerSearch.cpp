@@ -1,6 +1,7 @@
 // Showing the PDF at the caret's line in a desktop viewer that finds the place itself: the
-// viewer is started detached with its own forward-search arguments and never waited for, also
-// during a build sequence.
+// viewer (for evince, evince-sync, which asks it over D-Bus) is started detached with its own
+// forward-search arguments and never waited for, also during a build sequence.
+#include "outside/Text.h"
 #include "outside/ViewerPrograms.h"
 #include "session/TTeX_U.h"
 
@@ -14,6 +15,13 @@ std::string withoutOuterQuotes(const std::string& path) {
         return path.substr(1, path.size() - 2);
     }
     return path;
+}
+
+// The evince that a setting names with its folder, for evince-sync to open the PDF with when no
+// evince can be asked; empty for a bare name, which evince-sync finds on PATH itself.
+std::string evinceOfSetting(PathStyle style, const std::string& program) {
+    const std::string named = trimmed(removeAll(program, '"'));
+    return directoryPart(style, named).empty() ? std::string() : named;
 }
 
 }  // namespace
@@ -31,14 +39,12 @@ void TTeX::SyncViewerForwardSearch(const std::string& program, std::int32_t line
     if (!FitsOnCommandLines(position.source) || !FitsOnCommandLines(editor)) {
         return;
     }
-    const std::string quotedProgram = QuotePath(program);
-    const std::string parameters = viewer::SyncViewerParameters(kind, position, editor);
-    platform_.processes.shellOpen(quotedProgram, parameters, WorkDir, false);
-    LogCommand(quotedProgram, parameters);
-    if (kind == viewer::SyncViewer::Evince) {
-        SendMessage_COPYDATA(0, kHostStatus,
-                             "evince takes no source line on its command line: the PDF is shown");
-    }
+    const bool evince = kind == viewer::SyncViewer::Evince;
+    const std::string started = evince ? viewer::kEvinceSync : QuotePath(program);
+    const std::string parameters = viewer::SyncViewerParameters(
+        kind, position, editor, evince ? evinceOfSetting(Style(), program) : std::string());
+    platform_.processes.shellOpen(started, parameters, WorkDir, false);
+    LogCommand(started, parameters);
 }
 
 }  // namespace zv

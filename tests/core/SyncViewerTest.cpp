@@ -47,6 +47,7 @@ struct FormCase {
     SyncViewer viewer;
     viewer::SourcePosition position;
     std::string parameters;
+    std::string evince = {};  // the evince program evince-sync is told of
 };
 
 constexpr const char* kEditor = "/opt/zv/bin/zuvevaraderi";
@@ -54,7 +55,8 @@ constexpr const char* kEditor = "/opt/zv/bin/zuvevaraderi";
 class SyncViewerForms : public testing::TestWithParam<FormCase> {};
 
 TEST_P(SyncViewerForms, QuoteEveryPathAsOneArgument) {
-    EXPECT_EQ(viewer::SyncViewerParameters(GetParam().viewer, GetParam().position, kEditor),
+    EXPECT_EQ(viewer::SyncViewerParameters(GetParam().viewer, GetParam().position, kEditor,
+                                           GetParam().evince),
               GetParam().parameters);
 }
 
@@ -80,7 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "--unique \"/w/book/main.pdf#src:/w/book/chap/intro.tex:42:0\""},
         FormCase{"QpdfviewBlanksAndKorean", SyncViewer::Qpdfview, kBlanks,
                  "--unique \"/my work/책 한 권.pdf#src:/my work/장 1/서론.tex:7:3\""},
-        FormCase{"EvinceShowsThePdf", SyncViewer::Evince, kBlanks, "\"/my work/책 한 권.pdf\""},
+        FormCase{"Evince", SyncViewer::Evince, kPlain,
+                 "\"/w/book/main.pdf\" 42 0 \"/w/book/chap/intro.tex\""},
+        FormCase{"EvinceBlanksAndKorean", SyncViewer::Evince, kBlanks,
+                 "\"/my work/책 한 권.pdf\" 7 3 \"/my work/장 1/서론.tex\""},
+        FormCase{"EvinceOfTheSetting", SyncViewer::Evince, kBlanks,
+                 "--evince \"/opt/my viewers/evince\" \"/my work/책 한 권.pdf\" 7 3 "
+                 "\"/my work/장 1/서론.tex\"",
+                 "/opt/my viewers/evince"},
+        FormCase{"EvinceTrailingBackslashes", SyncViewer::Evince, kBackslash,
+                 "--evince \"/opt/v\\\\\" \"/w/a\\b\\.pdf\" 1 0 \"/w/c\\\\\\\\\"", "/opt/v\\"},
+        FormCase{"OnlyEvinceIsToldOfAnEvince", SyncViewer::Okular, kPlain,
+                 "--unique \"/w/book/main.pdf#src:42 /w/book/chap/intro.tex\"", "/opt/evince"},
         FormCase{"TrailingBackslashesAreDoubled", SyncViewer::Zathura, kBackslash,
                  "-x \"\\\"/opt/zv/bin/zuvevaraderi\\\" --goto \\\"%{input}:%{line}\\\"\" "
                  "--synctex-forward \"1:0:/w/c\\\\\\\\\" \"/w/a\\b\\.pdf\""}),
@@ -133,15 +146,33 @@ TEST_F(SyncViewerSearch, TheEditedSourceWithBlanksAndKoreanIsNamedWithoutItsQuot
               "--unique \"C:\\work\\book\\main.pdf#src:9 C:\\work\\book\\장 하나.tex\"");
 }
 
-TEST_F(SyncViewerSearch, EvinceShowsThePdfAndSaysWhy) {
-    setViewer("evince");
-    tex().ViewPdf(2, 9, 0);
-    ASSERT_EQ(fake.launches.size(), 1u);
-    EXPECT_EQ(fake.launches[0].parameters, "\"C:\\work\\book\\main.pdf\"");
-    EXPECT_THAT(
-        hostLines(),
-        ElementsAre("10 12:34 > evince \"C:\\work\\book\\main.pdf\"",
-                    "10 evince takes no source line on its command line: the PDF is shown"));
+struct EvinceSetting {
+    std::string setting;
+    std::string parameters;
+};
+
+// evince takes forward search only over D-Bus: evince-sync, beside the editor, asks it; an
+// evince named with its folder is passed along for showing the PDF when it cannot be asked.
+TEST_F(SyncViewerSearch, EvinceIsAskedThroughEvinceSync) {
+    const std::string place = "\"C:\\work\\book\\main.pdf\" 9 0 \"C:\\work\\book\\main.tex\"";
+    const EvinceSetting settings[] = {
+        {"evince", place},
+        {"EVINCE.exe", place},
+        {"C:\\Program Files\\evince\\evince.exe",
+         "--evince \"C:\\Program Files\\evince\\evince.exe\" " + place},
+        {" \"C:\\Program Files\\evince\\evince.exe\" ",
+         "--evince \"C:\\Program Files\\evince\\evince.exe\" " + place},
+    };
+    for (const EvinceSetting& evince : settings) {
+        SCOPED_TRACE(evince.setting);
+        setViewer(evince.setting);
+        fixture.forget();
+        tex().ViewPdf(2, 9, 0);
+        EXPECT_THAT(fake.events, ElementsAre("open evince-sync | " + evince.parameters +
+                                                 " | C:\\work\\book | hidden",
+                                             "host 10 12:34 > evince-sync " + evince.parameters));
+        EXPECT_THAT(boxTexts(), IsEmpty());
+    }
 }
 
 // Elsewhere than on Windows a file name may hold a double quote, which could close the quotes

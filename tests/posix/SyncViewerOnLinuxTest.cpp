@@ -1,6 +1,6 @@
-// Forward search in a desktop viewer on the real Linux backend: stand-ins named xelatex and
-// zathura record what they were started with, in a document folder whose name has a blank and
-// Korean letters.
+// Forward search in a desktop viewer on the real Linux backend: stand-ins named xelatex,
+// zathura, okular and evince-sync (in the editor's own folder) record what they were started
+// with, in a document folder whose name has a blank and Korean letters.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ class SyncViewerOnLinux : public testing::Test {
         for (const char* tool : {"xelatex", "zathura", "okular"}) {
             linkHelper(bin, tool);
         }
+        linkHelper(root / "own", "evince-sync");
         std::filesystem::create_directories(root / "config/zuvevaraderi");
         useViewer("zathura");
         std::filesystem::create_directories(work);
@@ -96,17 +97,44 @@ TEST_F(SyncViewerOnLinux, QuickViewBuildsWithSyncTeXThenAsksZathuraForTheLine) {
 // stays open with the document, and F5 must come back at once.
 TEST_F(SyncViewerOnLinux, TheViewerIsNotWaitedForEvenDuringABuild) {
     EnvironmentGuard slow{"ZV_TOOL_SLEEP_MS", "3000"};
-    for (const std::string& program : {std::string("zathura"), bin + "/okular"}) {
+    for (const std::string& program :
+         {std::string("zathura"), bin + "/okular", std::string("/usr/bin/evince")}) {
         useViewer(program);
         tex.Busy = true;
         tex.ViewPdf(2, 3, 0);
         tex.Busy = false;
     }
     EXPECT_EQ(endsLogged(), 0);
-    ASSERT_TRUE(eventually([&] { return readToolLog(log).size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return readToolLog(log).size() == 3; }));
     EXPECT_THAT(runsOf("okular").at(0).arguments,
                 ElementsAre("--unique", work + "/main.pdf#src:3 " + work + "/main.tex"));
-    EXPECT_TRUE(eventually([&] { return endsLogged() == 2; }));
+    EXPECT_TRUE(eventually([&] { return endsLogged() == 3; }));
+}
+
+struct EvinceSetting {
+    std::string setting;
+    std::vector<std::string> option;  // what evince-sync is told of the evince to fall back on
+};
+
+// evince-sync, found beside the editor, asks evince over D-Bus for the line.
+TEST_F(SyncViewerOnLinux, EvinceIsAskedThroughEvinceSyncBesideTheEditor) {
+    const EvinceSetting settings[] = {
+        {"evince", {}},
+        {root / "my viewers/evince", {"--evince", root / "my viewers/evince"}},
+    };
+    for (const EvinceSetting& evince : settings) {
+        SCOPED_TRACE(evince.setting);
+        std::filesystem::remove(log);
+        useViewer(evince.setting);
+        tex.ViewPdf(2, 12, 4);
+        ASSERT_TRUE(eventually([&] { return endsLogged() == 1; }));
+        const ToolRun run = runsOf("evince-sync").at(0);
+        std::vector<std::string> expected = evince.option;
+        expected.insert(expected.end(), {work + "/main.pdf", "12", "4", work + "/main.tex"});
+        EXPECT_EQ(run.arguments, expected);
+        EXPECT_EQ(run.cwd, work);
+        EXPECT_THAT(window.boxes, testing::IsEmpty());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+// Stands in for gdbus talking to evince on the session bus, for evince-sync. Appends a record of
+// each start to the file named by ZV_RECORD_LOG, as the recorder does (name, holder, cwd, path,
+// one arg= line per argument), then answers as the bus would:
+//   FindDocument: "('<ZV_GDBUS_OWNER>',)"; or, with ZV_GDBUS_DAEMON_ERROR set, that text on
+//                 standard error and the status 1, as when the daemon cannot be reached;
+//   SyncView:     fails with "no such object" (status 1) for the first ZV_GDBUS_SYNC_FAILURES
+//                 calls recorded in the log, as while a just started evince has no window yet;
+//                 then "()".
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : value;
+}
+
+// The whole record in one write, so records of runs at the same time do not interleave.
+void append(const std::string& record) {
+    const int fd = open(variable("ZV_RECORD_LOG").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+    if (fd >= 0) {
+        (void)!write(fd, record.data(), record.size());
+        close(fd);
+    }
+}
+
+// How many SyncView calls the log holds (this one included).
+int syncViewsRecorded() {
+    std::ifstream log(variable("ZV_RECORD_LOG"));
+    int count = 0;
+    for (std::string line; std::getline(log, line);) {
+        count += line == "arg=org.gnome.evince.Window.SyncView" ? 1 : 0;
+    }
+    return count;
+}
+
+int answerFindDocument() {
+    const std::string error = variable("ZV_GDBUS_DAEMON_ERROR");
+    if (!error.empty()) {
+        std::cerr << error << '\n';
+        return 1;
+    }
+    std::cout << "('" << variable("ZV_GDBUS_OWNER") << "',)\n";
+    return 0;
+}
+
+int answerSyncView() {
+    if (syncViewsRecorded() <= std::atoi(variable("ZV_GDBUS_SYNC_FAILURES").c_str())) {
+        std::cerr << "Error: GDBus.Error:org.freedesktop.DBus.Error.UnknownMethod: No such "
+                     "interface \"org.gnome.evince.Window\" on object at path "
+                     "/org/gnome/evince/Window/0\n";
+        return 1;
+    }
+    std::cout << "()\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string record = "name=gdbus\nholder=" + std::to_string(getpid());
+    record += "\ncwd=" + std::filesystem::current_path().string() + "\npath=" + variable("PATH");
+    std::string method;
+    for (int i = 1; i < argc; ++i) {
+        record += std::string("\narg=") + argv[i];
+        if (std::string(argv[i - 1]) == "--method") {
+            method = argv[i];
+        }
+    }
+    append(record + "\n");
+    if (method == "org.gnome.evince.Daemon.FindDocument") {
+        return answerFindDocument();
+    }
+    if (method == "org.gnome.evince.Window.SyncView") {
+        return answerSyncView();
+    }
+    std::cerr << "Error: no such method " << method << '\n';
+    return 1;
+}
