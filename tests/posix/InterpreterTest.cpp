@@ -193,10 +193,20 @@ TEST_F(Interpreter, NestedLoopsPutEachFileNameInAsItIs) {
                                        ElementsAre(in("q%~dJ.png"), in("n.txt"))));
 }
 
+// AddressSanitizer keeps terabytes of address space for its shadow memory, and with a cap every
+// later mapping fails: the sanitizer build runs the line without one.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kAddressSpaceCanBeCapped = false;
+#else
+constexpr bool kAddressSpaceCanBeCapped = true;
+#endif
+
 // Runs `commandText` in this process with its address space capped, and ends with its status.
 [[noreturn]] void interpretWithin(rlim_t bytes, const std::string& commandText) {
-    const rlimit cap{bytes, bytes};
-    setrlimit(RLIMIT_AS, &cap);
+    if (kAddressSpaceCanBeCapped) {
+        const rlimit cap{bytes, bytes};
+        setrlimit(RLIMIT_AS, &cap);
+    }
     std::_Exit(posix::interpret(commandText));
 }
 
