@@ -9,7 +9,7 @@
 
 namespace zv::tools {
 
-Captured capture(const std::vector<std::string>& arguments) {
+Captured capture(const std::vector<std::string>& arguments, CapturedErrors errors) {
     Captured captured;
     int ends[2];
     if (arguments.empty() || pipe2(ends, O_CLOEXEC) != 0) {
@@ -19,7 +19,9 @@ Captured capture(const std::vector<std::string>& arguments) {
     request.program = arguments.front();
     request.arguments = arguments;
     request.output = zv::posix::StreamSource::descriptorOf(ends[1]);
-    request.errors = zv::posix::StreamSource::inherit();
+    request.errors = errors == CapturedErrors::WithOutput
+                         ? zv::posix::StreamSource::descriptorOf(ends[1])
+                         : zv::posix::StreamSource::inherit();
     request.newSession = false;
     const zv::posix::Spawned spawned = zv::posix::spawnProcess(request);
     close(ends[1]);

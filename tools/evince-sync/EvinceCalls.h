@@ -9,16 +9,6 @@
 
 namespace zv::evincesync {
 
-// How a gdbus run ended: its exit status (-1 when it could not be started) and everything it
-// printed, on standard output and standard error together.
-struct Answer {
-    int status = -1;
-    std::string text;
-};
-
-// Runs `arguments` (gdbus's path first) with no input and waits for its end.
-Answer call(const std::vector<std::string>& arguments);
-
 // FindDocument(uri, spawn=true) on org.gnome.evince.Daemon, for the absolute path `pdf`.
 std::vector<std::string> findDocumentCall(const std::string& gdbus, const std::string& pdf);
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/common/Capture.h"
 #include "tools/common/OutsidePrograms.h"
 #include "tools/evince-sync/DbusText.h"
 #include "tools/evince-sync/EvinceCalls.h"
@@ -69,12 +70,17 @@ std::optional<Request> requestOf(std::vector<std::string> arguments) {
     return request;
 }
 
+// Runs gdbus, keeping what it says on either stream for a message of ours.
+zv::tools::Captured gdbusCall(const std::vector<std::string>& arguments) {
+    return zv::tools::capture(arguments, zv::tools::CapturedErrors::WithOutput);
+}
+
 // The first line of what gdbus said, for a message of ours.
-std::string said(const zv::evincesync::Answer& answer) {
+std::string said(const zv::tools::Captured& answer) {
     if (answer.status < 0) {
         return "gdbus could not be started";
     }
-    const std::string text = answer.text.substr(0, answer.text.find('\n'));
+    const std::string text = answer.output.substr(0, answer.output.find('\n'));
     return text.empty() ? "gdbus ended with status " + std::to_string(answer.status) : text;
 }
 
@@ -97,10 +103,10 @@ int openInEvince(const Request& request) {
 
 // The bus name of the evince that shows the PDF, started by the daemon when none does.
 std::optional<std::string> evinceShowing(const std::string& gdbus, const Request& request) {
-    const zv::evincesync::Answer answer =
-        zv::evincesync::call(zv::evincesync::findDocumentCall(gdbus, request.pdf));
+    const zv::tools::Captured answer =
+        gdbusCall(zv::evincesync::findDocumentCall(gdbus, request.pdf));
     const std::string owner =
-        answer.status == 0 ? zv::evincesync::ownerIn(answer.text) : std::string();
+        answer.status == 0 ? zv::evincesync::ownerIn(answer.output) : std::string();
     if (owner.empty()) {
         std::fprintf(stderr, "%s: evince's daemon (org.gnome.evince.Daemon) did not show %s: %s\n",
                      kTool, request.pdf.c_str(), said(answer).c_str());
@@ -112,9 +118,9 @@ std::optional<std::string> evinceShowing(const std::string& gdbus, const Request
 int showLine(const std::string& gdbus, const std::string& owner, const Request& request) {
     const std::vector<std::string> syncView =
         zv::evincesync::syncViewCall(gdbus, owner, request.source, request.line, request.column);
-    zv::evincesync::Answer answer;
+    zv::tools::Captured answer;
     for (int attempt = 1; attempt <= kSyncAttempts; ++attempt) {
-        answer = zv::evincesync::call(syncView);
+        answer = gdbusCall(syncView);
         if (answer.status == 0) {
             return 0;
         }
