@@ -20,6 +20,7 @@
 #include "app/window/Editor_U.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
+#include "ShellCommands.h"
 #include "posix/TestScratch.h"
 #include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
@@ -37,20 +38,6 @@ namespace fs = std::filesystem;
 constexpr const char* kRecorder =
     "#!/bin/sh\n"
     "echo \"$*\" >> \"$(dirname \"$0\")/../$(basename \"$0\").calls\"\n";
-
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        output.append(buffer, n);
-    }
-    return output;
-}
 
 class RealTeXLive : public testing::Test {
   protected:

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "outside/posix/PosixPlatform.h"
+#include "ShellCommands.h"
 #include "posix/TestScratch.h"
 #include "session/TTeX_U.h"
 #include "support/FakePlatform.h"
@@ -27,20 +28,6 @@ namespace zv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool onPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        output.append(buffer, n);
-    }
-    return output;
-}
 
 // A text for a shell command line, in single quotes.
 std::string shellWord(const std::string& text) {
