@@ -1,9 +1,13 @@
 // The command interpreter's parser: any bytes as the text after /c are parsed, never run. A line
-// is either refused with a SyntaxError or gives a script; each loop's variable is then
-// substituted in its body's arguments as the loop would, which again refuses or gives a text.
-// What this finds are crashes, leaks, undefined behaviour and runaway time or memory.
+// is either refused with a SyntaxError or gives a script, and then every loop variable must be
+// filled in everywhere the loops would fill it in (a loop's root and patterns with the enclosing
+// loops' files, its body with its own too) without a syntax error: the whole line is checked
+// before anything of it runs. Besides that property, this finds crashes, leaks, undefined
+// behaviour and runaway time or memory.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,29 +19,34 @@ namespace {
 using namespace zv::posix;
 
 // A file name as a loop hands it to its body, with blanks, quotes and what looks like variables.
-constexpr std::string_view kFoundFile = "/tmp/a b/\"x\"%~fI %J.tex";
+const std::string kFoundFile = "/tmp/a b/\"x\"%~fI %J %~dJ.tex";
 
-void substitute(const std::string& text, char variable) {
+void fillIn(std::string_view text, const LoopValues& values) {
     try {
-        substituteVariable(text, variable, kFoundFile);
-    } catch (const SyntaxError&) {
-        // the loop refuses that modifier before anything runs
+        substituteVariables(text, values);
+    } catch (const SyntaxError& error) {
+        std::fprintf(stderr, "property failed: a parsed line refused when run: %s\n", error.what());
+        std::abort();
     }
 }
 
-// Substitutes `variable` in the arguments and output files of the commands in `body`, and each
-// nested loop's own variable in its body.
-void substituteIn(const Script& body, char variable) {
-    for (const Step& step : body) {
+void fillInScript(const Script& script, LoopValues values) {
+    for (const Step& step : script) {
         if (const auto* action = std::get_if<Action>(&step)) {
             for (const std::string& argument : action->arguments) {
-                substitute(argument, variable);
+                fillIn(argument, values);
             }
-            substitute(action->output.value_or(""), variable);
+            fillIn(action->output.value_or(""), values);
             continue;
         }
         const ForLoop& loop = *std::get<std::shared_ptr<const ForLoop>>(step);
-        substituteIn(loop.body, loop.variable);
+        fillIn(loop.root, values);
+        for (const std::string& pattern : loop.patterns) {
+            fillIn(pattern, values);
+        }
+        LoopValues inside = values;
+        inside[static_cast<unsigned char>(loop.variable)] = &kFoundFile;
+        fillInScript(loop.body, inside);
     }
 }
 
@@ -51,10 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const SyntaxError&) {
         return 0;  // refused whole: nothing of it would run
     }
-    for (const Step& step : script) {
-        if (const auto* loop = std::get_if<std::shared_ptr<const ForLoop>>(&step)) {
-            substituteIn((*loop)->body, (*loop)->variable);
-        }
-    }
+    fillInScript(script, LoopValues{});
     return 0;
 }
