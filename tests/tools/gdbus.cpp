@@ -6,7 +6,6 @@
 //   SyncView:     fails with "no such object" (status 1) for the first ZV_GDBUS_SYNC_FAILURES
 //                 calls recorded in the log, as while a just started evince has no window yet;
 //                 then "()".
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,21 +14,11 @@
 #include <iostream>
 #include <string>
 
+#include "RunRecord.h"
+
 namespace {
 
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : value;
-}
-
-// The whole record in one write, so records of runs at the same time do not interleave.
-void append(const std::string& record) {
-    const int fd = open(variable("ZV_RECORD_LOG").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (fd >= 0) {
-        (void)!write(fd, record.data(), record.size());
-        close(fd);
-    }
-}
+using zv::test::variable;
 
 // How many SyncView calls the log holds (this one included).
 int syncViewsRecorded() {
@@ -65,16 +54,13 @@ int answerSyncView() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string record = "name=gdbus\nholder=" + std::to_string(getpid());
-    record += "\ncwd=" + std::filesystem::current_path().string() + "\npath=" + variable("PATH");
+    zv::test::recordRun("gdbus", getpid(), argc, argv);
     std::string method;
     for (int i = 1; i < argc; ++i) {
-        record += std::string("\narg=") + argv[i];
         if (std::string(argv[i - 1]) == "--method") {
             method = argv[i];
         }
     }
-    append(record + "\n");
     if (method == "org.gnome.evince.Daemon.FindDocument") {
         return answerFindDocument();
     }

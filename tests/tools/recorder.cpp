@@ -8,7 +8,6 @@
 // itself, or with ZV_RECORD_HOLD_IN_CHILD set a child of it while it ends at once, as a launcher
 // does that starts the viewer and leaves. It ends with the status in ZV_RECORD_STATUS (0 when
 // unset).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,23 +16,13 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
 #include <thread>
+#include "RunRecord.h"
 
 namespace {
 
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string() : value;
-}
-
-// The whole record in one write, so records of recorders running at once do not interleave.
-void append(const std::string& record) {
-    const int fd = open(variable("ZV_RECORD_LOG").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0600);
-    if (fd >= 0) {
-        (void)!write(fd, record.data(), record.size());
-        close(fd);
-    }
-}
+using zv::test::variable;
 
 void hold() {
     const std::string file = variable("ZV_RECORD_HOLD");
@@ -72,12 +61,7 @@ int main(int argc, char** argv) {
         hold();
         _exit(0);
     }
-    std::string record = "name=" + name + "\nholder=" + std::to_string(holder);
-    record += "\ncwd=" + std::filesystem::current_path().string() + "\npath=" + variable("PATH");
-    for (int i = 1; i < argc; ++i) {
-        record += std::string("\narg=") + argv[i];
-    }
-    append(record + "\n");
+    zv::test::recordRun(name, holder, argc, argv);
     reply(name);
     create();
     if (!inChild) {
