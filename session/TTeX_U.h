@@ -1,6 +1,6 @@
 // The session object: the one place that knows the current TeX document, reads the settings,
 // starts every outside program and reports what it does to the host window. Its operations are
-// defined by subsystem: session/ (document, settings, host channel, tool runner), build/ and
+// defined by subsystem: session/ (document, settings, host channel, tool runner), pipeline/ and
 // viewers/.
 #pragma once
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "build/BuildCodes.h"
-#include "build/BusyWhile.h"
+#include "pipeline/BuildCodes.h"
+#include "pipeline/BusyWhile.h"
 #include "outside/TeXPrograms.h"
 #include "session/TTeX_U.h"
 

@@ -1,8 +1,8 @@
 // The numbered steps of a TeX build: the engines, the converters between DVI, PostScript and
 // PDF, the package fetcher and the MetaPost conversion. Files are named relative to the
 // document's directory, which is the current directory; inside parameter texts they are quoted.
-#include "build/BuildCodes.h"
-#include "build/BusyWhile.h"
+#include "pipeline/BuildCodes.h"
+#include "pipeline/BusyWhile.h"
 #include "outside/TeXPrograms.h"
 #include "session/TTeX_U.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/codec/DocumentCodec.h"
-#include "build/BuildCodes.h"
-#include "build/TemporaryFolder.h"
+#include "pipeline/BuildCodes.h"
+#include "pipeline/TemporaryFolder.h"
 #include "outside/TeXPrograms.h"
 #include "outside/Text.h"
 #include "session/TTeX_U.h"

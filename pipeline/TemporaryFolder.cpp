@@ -1,4 +1,4 @@
-#include "build/TemporaryFolder.h"
+#include "pipeline/TemporaryFolder.h"
 
 namespace zv {
 
