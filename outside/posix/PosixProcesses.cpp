@@ -115,6 +115,9 @@ bool PosixProcesses::isOwnProgram(const std::string& commandLine) const {
 
 void PosixProcesses::shellOpen(const std::string& file, const std::string& parameters,
                                const std::string& workDir, bool show) {
+    if (stopped_) {
+        return;
+    }
     const std::string commandLine = file + " " + parameters;
     const Launch launch = resolve(commandLine, workDir);
     const std::string named = programToken(commandLine).name;
@@ -177,7 +180,7 @@ void PosixProcesses::openDocument(const std::string& document, const std::string
 std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
                                                             const std::string& workDir, bool show) {
     const Launch launch = resolve(commandLine, workDir);
-    if (launch.program.empty() ||
+    if (stopped_ || launch.program.empty() ||
         (!launch.interpreted && namesDocumentOfFolder(commandLine, workDir))) {
         return nullptr;
     }
@@ -191,8 +194,13 @@ std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& c
         return nullptr;
     }
     std::shared_ptr<const void> inputHold = relay ? detached_.holdInput() : nullptr;
-    return std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
-                                           std::move(inputHold));
+    return waited_.adopt(std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
+                                                         std::move(inputHold)));
+}
+
+void PosixProcesses::stopForExit() {
+    stopped_ = true;
+    waited_.stopAll();
 }
 
 CaptureStart PosixProcesses::startCaptured(const std::string& commandLine) {

@@ -20,6 +20,7 @@
 #include "outside/posix/DetachedConsoles.h"
 #include "outside/posix/ProgramSearch.h"
 #include "outside/posix/Spawn.h"
+#include "outside/posix/WaitedTools.h"
 
 namespace zv {
 
@@ -45,6 +46,9 @@ class PosixProcesses : public Processes {
     std::string findAssociatedProgram(const std::string& file) override;
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
+    // Stops the waited tools' process groups; shell opens and waited launches do nothing
+    // afterwards (captured runs, which only answer questions, still run).
+    void stopForExit() override;
 
     // Whether the program a command line names is found in the program's own directory.
     bool isOwnProgram(const std::string& commandLine) const;
@@ -74,6 +78,8 @@ class PosixProcesses : public Processes {
     std::string ownDirectory_;
     std::chrono::milliseconds queryTimeout_;
     posix::DetachedConsoles detached_;
+    posix::WaitedTools waited_;
+    bool stopped_ = false;
 };
 
 }  // namespace zv
