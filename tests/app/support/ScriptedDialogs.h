@@ -81,7 +81,7 @@ class ScriptedDialogs : public Dialogs {
             answers.pop_front();
             return answer;
         }
-        return box.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+        return defaultAnswer(box.buttons);
     }
 
     std::unique_ptr<SearchDialog> createSearchDialog(QWidget*, SearchDialogKind kind,
@@ -125,7 +125,7 @@ class ScriptedDialogs : public Dialogs {
 
     // The names the next file dialogs choose; an empty entry cancels. With none left: cancel.
     std::deque<QString> fileChoices;
-    std::deque<BoxAnswer> answers;         // next box answers; then Ok, or No for a question
+    std::deque<BoxAnswer> answers;  // next box answers; then Ok, No, or Cancel for Save/Discard
     std::deque<PrintChoice> printChoices;  // the next print dialogs' choices; with none: cancel
     std::deque<std::optional<QFont>> fontChoices;  // the next fonts chosen; nullopt: cancel
     // Runs once while the next box is shown, as the window's messages flow under a real box.
@@ -139,6 +139,19 @@ class ScriptedDialogs : public Dialogs {
     std::vector<QFont> fontsShown;
 
   private:
+    // A question left unanswered by the script keeps everything as it is.
+    static BoxAnswer defaultAnswer(BoxButtons buttons) {
+        switch (buttons) {
+            case BoxButtons::YesNo:
+                return BoxAnswer::No;
+            case BoxButtons::SaveDiscardCancel:
+                return BoxAnswer::Cancel;
+            case BoxButtons::Ok:
+                break;
+        }
+        return BoxAnswer::Ok;
+    }
+
     std::optional<QString> next() {
         if (fileChoices.empty()) {
             return std::nullopt;
