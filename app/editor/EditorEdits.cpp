@@ -3,12 +3,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMetaObject>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
-#include "app/editor/Blanks.h"
 #include "app/editor/EditorControl.h"
 
 namespace zv {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/editor/Blanks.h"
 #include "app/editor/EditorControl.h"

@@ -3,6 +3,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "app/editor/EditorControl.h"
 #include "app/window/Editor_U.h"
 #include "app/window/Template.h"
@@ -29,8 +31,18 @@ DocumentText decoded(std::string_view bytes, const std::string& path, TEditor_F:
     return IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path);
 }
 
-AnsiSave encoded(const DocumentText& text, bool ansi) {
-    return ansi ? SaveAnsiCounting(text) : AnsiSave{SaveUtf8(text), 0};
+// A file's bytes, and how many characters had to be written as '?'.
+struct EncodedFile {
+    std::string bytes;
+    std::size_t replaced = 0;
+};
+
+EncodedFile encoded(const DocumentText& text, bool ansi) {
+    if (!ansi) {
+        return {SaveUtf8(text), 0};
+    }
+    AnsiSave save = SaveAnsiCounting(text);
+    return {std::move(save.bytes), save.replaced};
 }
 
 QString lossMessage(std::size_t replaced) {
@@ -105,7 +117,7 @@ bool TEditor_F::saveAs(bool ansi) {
     }
     bool written = false;
     try {
-        const AnsiSave file = encoded({SynEditFile->utf8Text(), lineBreak_}, ansi);
+        const EncodedFile file = encoded({SynEditFile->utf8Text(), lineBreak_}, ansi);
         platform().files.writeFile(name, file.bytes);
         shown(name, ansi ? Reading::ByMark : Reading::Utf8, platform().files.fileStamp(name));
         if (file.replaced == 0) {
