@@ -131,7 +131,6 @@ class EditorControl : public QsciScintilla {
     void endUserEdit();
     void typingOnly();
     void trackEdit(int position, int type, int length);
-    void trackLine(long line);
     void takePendingInsertion();
     void trimEditedLines();
     bool trimTrailingBlanks(long line);
@@ -166,8 +165,8 @@ class EditorControl : public QsciScintilla {
     bool coalescing_ = false;  // plain typing: no undo group, so that typing undoes in one step
     bool groupOpen_ = false;
     bool undoneOrRedone_ = false;
-    bool preediting_ = false;  // an input method's preedit text stands in the text
-    std::vector<long> editedLines_;
+    bool preediting_ = false;        // an input method's preedit text stands in the text
+    std::vector<long> editedLines_;  // in any order, some more than once
     // An insertion whose line count shows only once it is done.
     struct PendingInsertion {
         long line = 0;

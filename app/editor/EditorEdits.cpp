@@ -152,7 +152,7 @@ void EditorControl::trackEdit(int position, int type, int length) {
     for (long& edited : editedLines_) {
         edited = edited > line + removed ? edited - removed : std::min(edited, line);
     }
-    trackLine(line);
+    editedLines_.push_back(line);
 }
 
 void EditorControl::takePendingInsertion() {
@@ -165,12 +165,6 @@ void EditorControl::takePendingInsertion() {
         edited += edited > insertion.line ? added : 0;
     }
     for (long line = insertion.line; line <= insertion.line + added; ++line) {
-        trackLine(line);
-    }
-}
-
-void EditorControl::trackLine(long line) {
-    if (std::find(editedLines_.begin(), editedLines_.end(), line) == editedLines_.end()) {
         editedLines_.push_back(line);
     }
 }

@@ -31,7 +31,7 @@ void EditorControl::inputMethodEvent(QInputMethodEvent* event) {
     }
     preediting_ = !event->preeditString().isEmpty();
     if (replacesText) {
-        trackLine(caretLine() - 1);
+        editedLines_.push_back(caretLine() - 1);
         userEdit();
     }
 }

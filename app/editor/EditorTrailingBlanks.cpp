@@ -118,10 +118,13 @@ void EditorControl::trimEditedLines() {
                           endAt(SendScintilla(SCI_GETSELECTIONNCARET, n),
                                 SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, n)));
     }
+    std::vector<long> lines = std::exchange(editedLines_, {});
+    std::ranges::sort(lines);
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     bool trimmed = false;
     {
         const QScopedValueRollback trimming(machineDepth_, machineDepth_ + 1);
-        for (const long line : std::exchange(editedLines_, {})) {
+        for (const long line : lines) {
             trimmed = trimTrailingBlanks(line) || trimmed;
         }
     }
