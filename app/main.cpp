@@ -6,10 +6,12 @@
 #include <QFont>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "app/commandline/CommandLineOptions.h"
 #include "app/console/ConsolePane.h"
 #include "app/dialogs/QtDialogs.h"
 #include "app/editor/EditorControl.h"
@@ -74,6 +76,11 @@ void goTo(zv::TEditor_F& window, const zv::GotoRequest& place) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const zv::CommandLine commandLine =
+        zv::readCommandLine({argv, argv + argc}, std::cout, std::cerr);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
+    }
     std::optional<zv::GotoRequest> place;
     if (askedToGo(argc, argv, place)) {
         if (!place) {
@@ -86,7 +93,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1;  // Qt's own options are refused above: Qt reads none
+    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Zadirede for Brisola");
     substituteFonts();
 
@@ -96,8 +104,10 @@ int main(int argc, char** argv) {
     zv::PosixPlatform posix(ui, console);
     showHostMessages(posix.host(), console);
 
-    const QStringList arguments =
-        place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
+    QStringList arguments;
+    for (const std::string& file : place ? std::vector{place->file} : commandLine.files) {
+        arguments << QString::fromLocal8Bit(file);
+    }
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
