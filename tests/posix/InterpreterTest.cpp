@@ -53,6 +53,22 @@ TEST_F(Interpreter, RenamesTheMetaPostResultWithoutReplacingAnything) {
     EXPECT_EQ(readFile(in("B-1.pdf")), "other");
 }
 
+// A redirection into a folder that does not exist fails and runs nothing, the rest of the line
+// goes on. The backslash is still a character of the name: with the folder there, the file so
+// named is written in the current folder.
+TEST_F(Interpreter, ARedirectionIntoAMissingFolderRunsNothing) {
+    CurrentDirectoryGuard here(work);
+    EXPECT_THAT(capture("cmd /c tool first > nosuchdir\\x.txt & tool second"),
+                HasSubstr("The system cannot find the path specified"));
+    EXPECT_FALSE(fs::exists(in("nosuchdir\\x.txt")));
+    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre("second"))));
+
+    fs::create_directories(in("sub"));
+    runToEnd("cmd /c tool > sub\\x.txt");
+    EXPECT_TRUE(fs::exists(in("sub\\x.txt")));
+    EXPECT_FALSE(fs::exists(in("sub/x.txt")));
+}
+
 TEST_F(Interpreter, CopiesOverAnExistingFileOnlyWithY) {
     writeFile(in("B-0.pdf"), "fresh");
     writeFile(in("B.pdf"), "stale");
@@ -143,8 +159,9 @@ TEST_F(Interpreter, ABackslashInANameNamesThatFileAndNoOtherFolder) {
 
     runToEnd("cmd /c copy /y B-0.pdf " + name);
     EXPECT_EQ(readFile(in(name)), "figure");
-    runToEnd("cmd /c tool > " + name);
-    EXPECT_EQ(readFile(in(name)), "");
+    EXPECT_THAT(capture("cmd /c tool > " + name),
+                HasSubstr("The system cannot find the path specified: " + name));
+    EXPECT_EQ(readFile(in(name)), "figure");
     EXPECT_THAT(capture("cmd /c dir " + name), HasSubstr(" Directory of " + work + "\n"));
     runToEnd("cmd /c ren " + name + " B.pdf & del B.pdf & copy B-0.pdf " + name);
     EXPECT_FALSE(fs::exists(in("B.pdf")));

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "outside/Text.h"
 #include "outside/posix/interpreter/InterpreterBuiltins.h"
 
 namespace zv::posix {
@@ -24,6 +25,17 @@ int fail(const Streams& streams, std::string_view message) {
 std::string fullPath(const std::string& name) {
     std::error_code ignored;
     return fs::absolute(name, ignored).lexically_normal().string();
+}
+
+// A name that holds '\' stays one name in its folder, but the Windows interpreter would read
+// what comes before the last '\' as a folder, and fails when there is no such folder.
+bool namesMissingFolder(const std::string& name) {
+    const std::size_t last = name.rfind('\\');
+    if (last == std::string::npos || last == 0) {
+        return false;
+    }
+    std::error_code ignored;
+    return !fs::is_directory(replaceAll(name.substr(0, last), "\\", "/"), ignored);
 }
 
 }  // namespace
@@ -60,6 +72,10 @@ int copyFile(const std::string& source, const std::string& target, bool overwrit
 }
 
 int openOutput(const std::string& name, const Streams& streams) {
+    if (namesMissingFolder(name)) {
+        writeAll(streams.err, "The system cannot find the path specified: " + name + "\n");
+        return -1;
+    }
     const int existing = open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (existing >= 0 || errno != ENOENT) {
         if (existing < 0) {
