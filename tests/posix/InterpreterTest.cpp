@@ -53,6 +53,22 @@ TEST_F(Interpreter, RenamesTheMetaPostResultWithoutReplacingAnything) {
     EXPECT_EQ(readFile(in("B-1.pdf")), "other");
 }
 
+// A loop variable can turn a new name written bare into a path: that rename is refused as a
+// syntax error, and the file stays where it is.
+TEST_F(Interpreter, RefusesANewNameThatALoopVariableMakesAPath) {
+    CurrentDirectoryGuard here(work);
+    fs::create_directories(in("r"));
+    fs::create_directories(in("g"));
+    writeFile(in("r/1.png"), "one");
+    writeFile(in("g/2.png"), "two");
+    const std::string output =
+        capture("cmd /c for /r r %I in (1.png) do for /r g %J in (*.png) do ren \"%I\" \"%~fJ.x\"");
+    EXPECT_THAT(output, HasSubstr("The syntax of the command is incorrect."));
+    EXPECT_EQ(readFile(in("r/1.png")), "one");
+    EXPECT_THAT(std::vector(fs::directory_iterator(in("g")), fs::directory_iterator()),
+                ElementsAre(fs::directory_entry(in("g/2.png"))));
+}
+
 // A redirection into a folder that does not exist fails and runs nothing, the rest of the line
 // goes on. The backslash is still a character of the name: with the folder there, the file so
 // named is written in the current folder.

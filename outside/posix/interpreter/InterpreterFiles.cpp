@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kNotFound = "The system cannot find the file specified.\n";
+constexpr std::string_view kBadSyntax = "The syntax of the command is incorrect.\n";
 
 int fail(const Streams& streams, std::string_view message) {
     writeAll(streams.err, message);
@@ -94,6 +95,10 @@ int openOutput(const std::string& name, const Streams& streams) {
 }
 
 int renameFile(const std::string& file, const std::string& newName, const Streams& streams) {
+    // A loop variable can make a path of a new name written bare.
+    if (newName.find_first_of("/\\") != std::string::npos) {
+        return fail(streams, kBadSyntax);
+    }
     std::error_code failed;
     if (!fs::exists(fs::symlink_status(file, failed))) {
         return fail(streams, kNotFound);
