@@ -53,6 +53,24 @@ TEST_F(Interpreter, RenamesTheMetaPostResultWithoutReplacingAnything) {
     EXPECT_EQ(readFile(in("B-1.pdf")), "other");
 }
 
+// Wildcards in the new name take the matching part of the old one, also for the file a loop
+// variable stands for; a mask that leaves no name renames nothing.
+TEST_F(Interpreter, RenamesByAWildcardMask) {
+    CurrentDirectoryGuard here(work);
+    writeFile(in("UPPER.PNG"), "image");
+    fs::create_directories(in("sub"));
+    writeFile(in("sub/figure.eps"), "figure");
+    runToEnd("cmd /c ren UPPER.PNG *.bak & for /r sub %I in (*.eps) do ren \"%I\" ??g.*");
+    EXPECT_EQ(readFile(in("UPPER.bak")), "image");
+    EXPECT_EQ(readFile(in("sub/fig.eps")), "figure");
+    EXPECT_FALSE(fs::exists(in("*.bak")));
+
+    EXPECT_THAT(capture("cmd /c ren UPPER.bak ..?"),
+                HasSubstr("The syntax of the command is incorrect."));
+    EXPECT_THAT(capture("cmd /c ren UPPER.bak *"), HasSubstr("A duplicate file name exists"));
+    EXPECT_EQ(readFile(in("UPPER.bak")), "image");
+}
+
 // A loop variable can turn a new name written bare into a path: that rename is refused as a
 // syntax error, and the file stays where it is.
 TEST_F(Interpreter, RefusesANewNameThatALoopVariableMakesAPath) {

@@ -8,6 +8,7 @@
 
 #include "outside/Text.h"
 #include "outside/posix/interpreter/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterRenameMask.h"
 
 namespace zv::posix {
 
@@ -103,7 +104,13 @@ int renameFile(const std::string& file, const std::string& newName, const Stream
     if (!fs::exists(fs::symlink_status(file, failed))) {
         return fail(streams, kNotFound);
     }
-    const fs::path target = fs::path(file).parent_path() / newName;
+    const fs::path source(file);
+    const std::string name =
+        hasWildcards(newName) ? renamedByMask(source.filename().string(), newName) : newName;
+    if (name.empty()) {
+        return fail(streams, kBadSyntax);
+    }
+    const fs::path target = source.parent_path() / name;
     int result = renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
     if (result != 0 && errno == EINVAL && !fs::exists(fs::symlink_status(target, failed))) {
         result = rename(file.c_str(), target.c_str());  // a file system without RENAME_NOREPLACE
