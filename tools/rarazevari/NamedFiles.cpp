@@ -29,6 +29,27 @@ constexpr std::array<LoadCommand, 4> kLoadCommands{{{"documentclass", ".cls"},
                                                     {"usepackage", ".sty"},
                                                     {"RequirePackage", ".sty"}}};
 
+// Where a character next stands at or after a position that only grows: each search goes on
+// from the last one, so that a whole scan reads the text once.
+class NextOf {
+  public:
+    NextOf(std::string_view text, char c) : text_(text), c_(c) {}
+
+    std::size_t from(std::size_t at) {
+        if (at > found_ || searched_ > at) {
+            searched_ = at;
+            found_ = text_.find(c_, at);
+        }
+        return found_;
+    }
+
+  private:
+    std::string_view text_;
+    char c_;
+    std::size_t searched_ = std::string_view::npos;
+    std::size_t found_ = 0;
+};
+
 void addOnce(std::vector<std::string>& files, std::string file) {
     if (std::ranges::find(files, file) == files.end()) {
         files.push_back(std::move(file));
@@ -66,13 +87,19 @@ const LoadCommand* loadCommandAt(std::string_view text, std::size_t at) {
     return found == kLoadCommands.end() ? nullptr : &*found;
 }
 
+struct Closings {
+    NextOf bracket;
+    NextOf brace;
+};
+
 // The names between the braces of a load command whose name ends at `at`, the options in
 // brackets skipped, and where the command ends; nullopt when it has no such braces on the line.
 std::optional<std::pair<std::string_view, std::size_t>> loadArgument(std::string_view code,
-                                                                     std::size_t at) {
+                                                                     std::size_t at,
+                                                                     Closings& closings) {
     at = skipSpaces(code, at);
     if (at < code.size() && code[at] == '[') {
-        const std::size_t close = code.find(']', at);
+        const std::size_t close = closings.bracket.from(at);
         if (close == std::string_view::npos) {
             return std::nullopt;
         }
@@ -81,7 +108,7 @@ std::optional<std::pair<std::string_view, std::size_t>> loadArgument(std::string
     if (at >= code.size() || code[at] != '{') {
         return std::nullopt;
     }
-    const std::size_t close = code.find('}', at);
+    const std::size_t close = closings.brace.from(at);
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
@@ -98,13 +125,14 @@ void addNames(std::vector<std::string>& files, std::string_view names, std::stri
 }
 
 void addLoadedBy(std::vector<std::string>& files, std::string_view code) {
+    Closings closings{NextOf(code, ']'), NextOf(code, '}')};
     for (std::size_t at = code.find('\\'); at != std::string_view::npos; at = code.find('\\', at)) {
         ++at;
         const LoadCommand* command = loadCommandAt(code, at);
         if (command == nullptr) {
             continue;
         }
-        if (const auto argument = loadArgument(code, at + command->name.size())) {
+        if (const auto argument = loadArgument(code, at + command->name.size(), closings)) {
             addNames(files, argument->first, command->extension);
             at = argument->second;
         }
@@ -115,10 +143,11 @@ void addLoadedBy(std::vector<std::string>& files, std::string_view code) {
 
 std::vector<std::string> filesMissingInLog(std::string_view log) {
     std::vector<std::string> files;
+    NextOf quote(log, '\'');
     for (std::size_t at = log.find(kMissingHead); at != std::string_view::npos;
          at = log.find(kMissingHead, at)) {
         at += kMissingHead.size();
-        const std::size_t end = log.find('\'', at);
+        const std::size_t end = quote.from(at);
         if (end == std::string_view::npos) {
             break;
         }
