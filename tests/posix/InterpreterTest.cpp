@@ -101,6 +101,10 @@ TEST_F(Interpreter, ARedirectionIntoAMissingFolderRunsNothing) {
     runToEnd("cmd /c tool > sub\\x.txt");
     EXPECT_TRUE(fs::exists(in("sub\\x.txt")));
     EXPECT_FALSE(fs::exists(in("sub/x.txt")));
+    // A folder whose own name holds a backslash is a folder like any other.
+    fs::create_directories(in("a\\b"));
+    runToEnd("cmd /c tool > \"" + in("a\\b/x.txt") + "\"");
+    EXPECT_TRUE(fs::exists(in("a\\b/x.txt")));
 }
 
 TEST_F(Interpreter, CopiesOverAnExistingFileOnlyWithY) {

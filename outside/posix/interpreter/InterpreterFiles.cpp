@@ -29,15 +29,19 @@ std::string fullPath(const std::string& name) {
     return fs::absolute(name, ignored).lexically_normal().string();
 }
 
-// A name that holds '\' stays one name in its folder, but the Windows interpreter would read
-// what comes before the last '\' as a folder, and fails when there is no such folder.
+// A file name that holds '\' stays one name in its folder, but the Windows interpreter would read
+// what comes before the last '\' as folders, and fails when there are no such folders. The
+// folders before the last '/' are the system's own, whatever characters their names hold.
 bool namesMissingFolder(const std::string& name) {
+    const std::size_t start = name.rfind('/') + 1;  // 0 without a '/'
     const std::size_t last = name.rfind('\\');
-    if (last == std::string::npos || last == 0) {
+    if (last == std::string::npos || last <= start) {
         return false;
     }
+    const std::string folders =
+        name.substr(0, start) + replaceAll(name.substr(start, last - start), "\\", "/");
     std::error_code ignored;
-    return !fs::is_directory(replaceAll(name.substr(0, last), "\\", "/"), ignored);
+    return !fs::is_directory(folders, ignored);
 }
 
 }  // namespace
