@@ -39,6 +39,17 @@ bool looksLikeFile(std::string_view name) {
     return !name.empty() && !isAsciiDigit(name.front()) && (isPath(name) || hasExtension(name));
 }
 
+// Where the next parenthesis is, from `from` on; npos when there is none. (string_view's
+// find_first_of walks its set for every character.)
+std::size_t parenthesisAt(std::string_view text, std::size_t from = 0) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '(' || text[at] == ')') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 std::string_view trimmedBack(std::string_view text) {
     const std::size_t last = text.find_last_not_of(" \t");
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
@@ -47,7 +58,7 @@ std::string_view trimmedBack(std::string_view text) {
 }  // namespace
 
 void FileStack::follow(std::string_view line) {
-    std::size_t at = line.find_first_of("()");
+    std::size_t at = parenthesisAt(line);
     while (at != std::string_view::npos) {
         if (line[at] == '(') {
             at = open(line, at);
@@ -57,7 +68,7 @@ void FileStack::follow(std::string_view line) {
             }
             ++at;
         }
-        at = line.find_first_of("()", at);
+        at = parenthesisAt(line, at);
     }
 }
 
@@ -82,11 +93,15 @@ std::size_t FileStack::open(std::string_view line, std::size_t at) {
 
 // The name after "(": it runs at most to the next parenthesis or the end of the line. A name
 // with blanks is told from the text after it by the file test, else by its extension: of the
-// stretches that end at a blank, the shortest that is a file wins.
+// stretches that end at a blank, the shortest that is a file wins. (The file test is asked
+// about such stretches only, so that it costs nothing in the common case.)
 std::string_view FileStack::fileNameAt(std::string_view text) const {
-    const std::string_view span = trimmedBack(text.substr(0, text.find_first_of("()")));
+    const std::string_view span = trimmedBack(text.substr(0, parenthesisAt(text)));
     if (span.empty() || span.front() == ' ') {
         return {};
+    }
+    if (span.find(' ') == std::string_view::npos) {
+        return looksLikeFile(span) ? span : std::string_view();
     }
     std::string_view shaped;
     for (std::size_t end = span.find(' ');; end = span.find(' ', end + 1)) {
