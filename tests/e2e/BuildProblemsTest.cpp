@@ -69,6 +69,14 @@ struct Settings {
     const char* name;
     const char* environment;
 };
+// Printed by gtest for a case: its name.
+void PrintTo(const LogCase& source, std::ostream* out) {
+    *out << source.name;
+}
+void PrintTo(const Settings& settings, std::ostream* out) {
+    *out << settings.name;
+}
+
 constexpr Settings kTeXLiveSettings{"BrokenAt79", "max_print_line=79 file_line_error_style=f"};
 constexpr Settings kEditorSettings{"Unbroken", "max_print_line=1000000 file_line_error_style=t"};
 
