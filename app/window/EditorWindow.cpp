@@ -14,6 +14,7 @@
 #include "app/console/ConsolePane.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/XmlHighlighter.h"
+#include "app/problems/BuildProblems.h"
 #include "app/window/Editor_U.h"
 #include "app/window/MenuTable.h"
 
@@ -103,13 +104,15 @@ void TEditor_F::createStatusBar() {
     setStatusBar(StatusBarMain);
 }
 
-// The console pane: what shown tools print, what the user answers them, and the command log.
+// The console pane: what shown tools print, what the user answers them, and the command log;
+// beside it, the "Problems" tab.
 void TEditor_F::createConsoleDock() {
     auto* dock = new QDockWidget("Console", this);
     dock->setObjectName("ConsoleDock");
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(&context_.console);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    problems_ = new BuildProblems(*this, context_.console, *dock);
     if (context_.relayConsoles) {
         auto* relay = new QTimer(this);
         relay->setInterval(kRelayInterval);

@@ -29,6 +29,7 @@ class QsciPrinter;
 
 namespace zv {
 
+class BuildProblems;
 class ConsolePane;
 class EditorControl;
 
@@ -182,6 +183,8 @@ class TEditor_F : public QMainWindow {
 
     void runCommand(const std::function<void()>& command);
     void applyPendingDocument();
+    // The margin's markers of the last build's problems, for the file now shown.
+    void markProblems();
 
     void createSearchDialogs();
     int runSearch(const QString& search, const QString& replacement, unsigned options,
@@ -201,6 +204,7 @@ class TEditor_F : public QMainWindow {
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;
+    BuildProblems* problems_ = nullptr;  // the main window's "Problems" tab and what feeds it
 };
 
 // The five entries of the open and save dialogs' filter.

@@ -38,6 +38,7 @@ void TEditor_F::loadDocument(const std::string& path, bool byMark) {
     const auto contents = platform().files.readContents(path);
     showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
     shownFile_ = path;
+    markProblems();
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {
@@ -45,6 +46,7 @@ void TEditor_F::loadDocumentByContent(const std::string& path) {
     const std::string_view bytes = contents->bytes();
     showText(IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path));
     shownFile_ = path;
+    markProblems();
 }
 
 void TEditor_F::showText(DocumentText text) {
@@ -66,6 +68,7 @@ void TEditor_F::SaveasClick(QObject* sender) {
         platform().files.writeFile(name, ansi ? SaveAnsi(text) : SaveUtf8(text));
         unwrittenEdits_ = false;
         shownFile_ = name;
+        markProblems();
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
@@ -83,6 +86,7 @@ void TEditor_F::menuNewClick(QObject*) {
     SynEditFile->setModifiedFlag(false);
     unwrittenEdits_ = false;
     shownFile_.clear();
+    markProblems();
 }
 
 void TEditor_F::menuXoblivoirClick(QObject*) {
@@ -96,6 +100,7 @@ void TEditor_F::menuXoblivoirClick(QObject*) {
     }
     unwrittenEdits_ = false;
     shownFile_.clear();
+    markProblems();
 }
 
 // Text typed since the last load or save would be lost: the user decides.

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "outside/Platform.h"
 #include "outside/posix/PtyRelay.h"
@@ -26,6 +27,8 @@ class WaitedProcess : public ChildProcess {
     WaitedProcess& operator=(const WaitedProcess&) = delete;
 
     bool waitFor(std::chrono::milliseconds timeout) override;
+    // How the tool ended, once waitFor has seen its end.
+    const std::optional<ToolExit>& exit() const { return exit_; }
 
   private:
     bool reapIfEnded();
@@ -33,7 +36,7 @@ class WaitedProcess : public ChildProcess {
 
     pid_t pid_;
     int pidfd_;
-    bool ended_ = false;
+    std::optional<ToolExit> exit_;
     std::unique_ptr<PtyRelay> relay_;
     Console& console_;
     std::shared_ptr<const void> inputHold_;
