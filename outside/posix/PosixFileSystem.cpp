@@ -87,8 +87,7 @@ std::string PosixFileSystem::readFile(const std::string& path) const {
 }
 
 std::unique_ptr<const FileContents> PosixFileSystem::readContents(const std::string& path) const {
-    auto mapped = posix::readMapped(path);
-    return mapped ? std::move(mapped) : FileSystem::readContents(path);
+    return posix::readDocument(path);
 }
 
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {

@@ -8,11 +8,13 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "TestScratch.h"
+#include "outside/DocumentFiles.h"
 #include "outside/Failure.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixFileSystemDosTime.h"
@@ -100,6 +102,52 @@ TEST_F(FileSystemTest, ReadContentsHoldsEveryByteOfAnyFile) {
     }
     EXPECT_EQ(files.readContents("/proc/self/comm")->bytes(), files.readFile("/proc/self/comm"));
     EXPECT_THROW(files.readContents(dir / "missing.tex"), Failure);
+}
+
+// Reads `path` on a thread of its own; false when the read has not ended within a few seconds,
+// in which case `release` is run to let it end.
+bool readEndsAtOnce(const PosixFileSystem& files, const std::string& path,
+                    const std::function<void()>& release, std::string& failure) {
+    auto read = std::async(std::launch::async, [&] {
+        try {
+            files.readContents(path);
+        } catch (const Failure& refused) {
+            failure = refused.what();
+        }
+    });
+    if (read.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        return true;
+    }
+    release();
+    return false;
+}
+
+// A FIFO, a device or a folder is refused at once, never waited for or read without end; so is
+// a file beyond the largest document (sparse here, so the test takes no space).
+TEST_F(FileSystemTest, ReadContentsTakesOnlyRegularFilesOfADocumentsSize) {
+    const std::string fifo = dir / "fifo.tex";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir / "link to fifo.tex");
+    std::filesystem::create_directory(dir / "folder.tex");
+    const std::string huge = dir.put("huge.tex");
+    std::filesystem::resize_file(huge, kLargestDocumentBytes + 1);
+    const auto unblock = [&] { close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); };
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {fifo, "it is not a regular file"},
+        {dir / "link to fifo.tex", "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {dir / "folder.tex", "it is not a regular file"},
+        {huge, "it is larger than 512 MiB"},
+    };
+    for (const Case& c : cases) {
+        std::string failure;
+        ASSERT_TRUE(readEndsAtOnce(files, c.path, unblock, failure)) << c.path;
+        EXPECT_THAT(failure, ::testing::HasSubstr("\"" + c.path + "\": " + c.reason));
+    }
 }
 
 TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {
