@@ -40,6 +40,9 @@ class FileSystem {
     // True when a file (not a directory) of that name exists; relative names are taken against
     // the current directory.
     virtual bool fileExists(const std::string& path) const = 0;
+    // True when both names lead to one existing file (on Linux: the same device and inode), also
+    // through links and other spellings of its folder.
+    virtual bool sameFile(const std::string& first, const std::string& second) const = 0;
 
     // The whole file; throws Failure naming the path when it cannot be read.
     virtual std::string readFile(const std::string& path) const = 0;

@@ -82,6 +82,12 @@ bool PosixFileSystem::fileExists(const std::string& path) const {
     return info && S_ISREG(info->st_mode);
 }
 
+bool PosixFileSystem::sameFile(const std::string& first, const std::string& second) const {
+    const auto one = statOf(first);
+    const auto other = statOf(second);
+    return one && other && one->st_dev == other->st_dev && one->st_ino == other->st_ino;
+}
+
 std::string PosixFileSystem::readFile(const std::string& path) const {
     return readAll(path);
 }
