@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <memory>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -104,22 +106,24 @@ TEST_F(FileSystemTest, ReadContentsHoldsEveryByteOfAnyFile) {
     EXPECT_THROW(files.readContents(dir / "missing.tex"), Failure);
 }
 
-// Reads `path` on a thread of its own; false when the read has not ended within a few seconds,
-// in which case `release` is run to let it end.
-bool readEndsAtOnce(const PosixFileSystem& files, const std::string& path,
-                    const std::function<void()>& release, std::string& failure) {
-    auto read = std::async(std::launch::async, [&] {
+// Reads `path` on a thread of its own: what the read threw (empty when it read the file), or
+// nullopt when it has not ended within a few seconds. Such a read is left blocked, on a file system
+// object of its own.
+std::optional<std::string> readEndsAtOnce(const std::string& path) {
+    auto outcome = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> ended = outcome->get_future();
+    std::thread([path, outcome] {
         try {
-            files.readContents(path);
+            PosixFileSystem().readContents(path);
+            outcome->set_value({});
         } catch (const Failure& refused) {
-            failure = refused.what();
+            outcome->set_value(refused.what());
         }
-    });
-    if (read.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
-        return true;
+    }).detach();
+    if (ended.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        return std::nullopt;
     }
-    release();
-    return false;
+    return ended.get();
 }
 
 // A FIFO, a device or a folder is refused at once, never waited for or read without end; so is
@@ -131,7 +135,6 @@ TEST_F(FileSystemTest, ReadContentsTakesOnlyRegularFilesOfADocumentsSize) {
     std::filesystem::create_directory(dir / "folder.tex");
     const std::string huge = dir.put("huge.tex");
     std::filesystem::resize_file(huge, kLargestDocumentBytes + 1);
-    const auto unblock = [&] { close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); };
     struct Case {
         std::string path;
         const char* reason;
@@ -144,9 +147,9 @@ TEST_F(FileSystemTest, ReadContentsTakesOnlyRegularFilesOfADocumentsSize) {
         {huge, "it is larger than 512 MiB"},
     };
     for (const Case& c : cases) {
-        std::string failure;
-        ASSERT_TRUE(readEndsAtOnce(files, c.path, unblock, failure)) << c.path;
-        EXPECT_THAT(failure, ::testing::HasSubstr("\"" + c.path + "\": " + c.reason));
+        const std::optional<std::string> failure = readEndsAtOnce(c.path);
+        EXPECT_THAT(failure.value_or(c.path + " is still being read"),
+                    ::testing::HasSubstr("\"" + c.path + "\": " + c.reason));
     }
 }
 

@@ -174,6 +174,23 @@ TEST(GotoWindow, PlacesWaitWhileADialogIsOpen) {
     EXPECT_TRUE(f.dialogs.boxes.empty());
 }
 
+// Every box goes through the window's dialogs, which hold places while it is shown, also outside
+// any command (the close question, for instance).
+TEST(GotoWindow, PlacesWaitWhileABoxIsShownOutsideACommand) {
+    GotoFixture f;
+    f.startServing();
+    std::string shownMeanwhile;
+    f.dialogs.whileShowing = [&] {
+        f.goTo("/w/b.tex", 7);
+        shownMeanwhile = f.window->shownFile();
+    };
+    f.context->dialogs.message(f.window.get(),
+                               {BoxKind::Plain, BoxType::Information, BoxButtons::Ok, "box", {}});
+    EXPECT_EQ(shownMeanwhile, "/w/a.tex");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->shownFile() == "/w/b.tex"; }, 5000));
+    EXPECT_EQ(f.editor().caretLine(), 7);
+}
+
 // A build command that waits for its tool keeps the window's messages flowing too.
 TEST(GotoWindow, PlacesWaitWhileACommandRuns) {
     GotoFixture f;
