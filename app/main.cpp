@@ -16,7 +16,7 @@
 #include "app/dialogs/QtDialogs.h"
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoMessage.h"
-#include "app/goto/GotoReport.h"
+#include "app/goto/GotoPlace.h"
 #include "app/goto/GotoService.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
@@ -45,6 +45,7 @@ void showHostMessages(zv::PosixHostChannel& host, zv::ConsolePane& console) {
 }
 
 constexpr int kUsageExit = 2;
+constexpr int kRefusedExit = 1;
 
 // Whether the command line is `--goto ...`; then `place` holds the place, or stays empty when the
 // argument is missing or malformed (or the current directory is gone).
@@ -70,7 +71,6 @@ bool handedToRunningEditor(const zv::GotoRequest& place) {
 
 void goTo(zv::TEditor_F& window, const zv::GotoRequest& place) {
     window.goToSource(place.file, place.line);
-    zv::reportGotoWhenAsked(window.SynEditFile->caretLine());
 }
 
 }  // namespace
@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
             std::fputs("zuvevaraderi: --goto needs FILE:LINE, the line a number from 1 on\n",
                        stderr);
             return kUsageExit;
+        }
+        if (const std::string refusal = zv::placeRefusal(place->file); !refusal.empty()) {
+            std::fprintf(stderr, "zuvevaraderi: %s\n", refusal.c_str());
+            return kRefusedExit;
         }
         if (handedToRunningEditor(*place)) {
             return 0;

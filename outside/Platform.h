@@ -40,11 +40,16 @@ class FileSystem {
     // True when a file (not a directory) of that name exists; relative names are taken against
     // the current directory.
     virtual bool fileExists(const std::string& path) const = 0;
+    // True when both names lead to one existing file (on Linux: the same device and inode), also
+    // through links and other spellings of its folder.
+    virtual bool sameFile(const std::string& first, const std::string& second) const = 0;
 
     // The whole file; throws Failure naming the path when it cannot be read.
     virtual std::string readFile(const std::string& path) const = 0;
-    // The same, for a caller that only looks at the bytes: a backend may hold a large file where
-    // it costs less than a string would.
+    // A document's bytes, for a caller that only looks at them: a backend may hold a large file
+    // where it costs less than a string would. A backend with special files refuses anything but
+    // a regular file without waiting for it (a FIFO, a device), and refuses a file larger than
+    // kLargestDocumentBytes (DocumentFiles.h), each with a Failure naming the path and the reason.
     virtual std::unique_ptr<const FileContents> readContents(const std::string& path) const;
 
     // Replaces the file atomically (a temporary file beside it, then renamed over it, keeping the

@@ -43,11 +43,18 @@ TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context
     setWindowTitle(kViewerCaption);
     setFont(QFont("굴림", 8));
     createComponents();
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(
+            [this](const GotoRequest& place) { goToSource(place.file, place.line); });
+    }
     invoke(&TEditor_F::FormCreate, this);
 }
 
 // The console pane belongs to the context; the dock only shows it.
 TEditor_F::~TEditor_F() {
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(nullptr);
+    }
     if (role_ == WindowRole::Main && context_.console.parent() != nullptr) {
         context_.console.hide();
         context_.console.setParent(nullptr);
@@ -128,6 +135,7 @@ void TEditor_F::placeOnScreen() {
 }
 
 void TEditor_F::invoke(Handler handler, QObject* sender) {
+    const PlaceHold::Scope running(context_.places);
     try {
         (this->*handler)(sender);
     } catch (const std::exception& failure) {
