@@ -6,15 +6,17 @@
 #include <QFont>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "app/commandline/CommandLineOptions.h"
 #include "app/console/ConsolePane.h"
 #include "app/dialogs/QtDialogs.h"
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoMessage.h"
-#include "app/goto/GotoReport.h"
+#include "app/goto/GotoPlace.h"
 #include "app/goto/GotoService.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
@@ -43,6 +45,7 @@ void showHostMessages(zv::PosixHostChannel& host, zv::ConsolePane& console) {
 }
 
 constexpr int kUsageExit = 2;
+constexpr int kRefusedExit = 1;
 
 // Whether the command line is `--goto ...`; then `place` holds the place, or stays empty when the
 // argument is missing or malformed (or the current directory is gone).
@@ -68,12 +71,16 @@ bool handedToRunningEditor(const zv::GotoRequest& place) {
 
 void goTo(zv::TEditor_F& window, const zv::GotoRequest& place) {
     window.goToSource(place.file, place.line);
-    zv::reportGotoWhenAsked(window.SynEditFile->caretLine());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const zv::CommandLine commandLine =
+        zv::readCommandLine({argv, argv + argc}, std::cout, std::cerr);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
+    }
     std::optional<zv::GotoRequest> place;
     if (askedToGo(argc, argv, place)) {
         if (!place) {
@@ -81,12 +88,17 @@ int main(int argc, char** argv) {
                        stderr);
             return kUsageExit;
         }
+        if (const std::string refusal = zv::placeRefusal(place->file); !refusal.empty()) {
+            std::fprintf(stderr, "zuvevaraderi: %s\n", refusal.c_str());
+            return kRefusedExit;
+        }
         if (handedToRunningEditor(*place)) {
             return 0;
         }
     }
 
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1;  // Qt's own options are refused above: Qt reads none
+    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Zadirede for Brisola");
     substituteFonts();
 
@@ -96,8 +108,10 @@ int main(int argc, char** argv) {
     zv::PosixPlatform posix(ui, console);
     showHostMessages(posix.host(), console);
 
-    const QStringList arguments =
-        place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
+    QStringList arguments;
+    for (const std::string& file : place ? std::vector{place->file} : commandLine.files) {
+        arguments << QString::fromLocal8Bit(file);
+    }
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);

@@ -29,8 +29,8 @@ class Utf16Units {
     bool highFirst_;
 };
 
-bool endsLine(char16_t unit) {
-    return unit == u'\r' || unit == u'\n' || unit == u'\u2028';
+bool endsLine(char16_t unit, bool separatorEnds) {
+    return unit == u'\r' || unit == u'\n' || (separatorEnds && unit == u'\u2028');
 }
 
 }  // namespace
@@ -40,10 +40,11 @@ DocumentText decodeUtf16Document(std::string_view bytes, std::endian order) {
     DocumentText text;
     text.utf8.reserve(units.size() * 3);  // a unit takes at most three bytes, a pair four
     LineEndTally ends;
+    const bool separatorEnds = separatorEndsLines(units);
     BlockWriter out(text.utf8);
     for (std::size_t i = 0; i < units.size();) {
         const char16_t unit = units[i];
-        if (endsLine(unit)) {
+        if (endsLine(unit, separatorEnds)) {
             out.put('\n');
             i = skipLineEnd(units, i, 1, ends);
             continue;

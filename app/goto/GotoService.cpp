@@ -1,5 +1,6 @@
 #include "app/goto/GotoService.h"
 
+#include "app/goto/GotoPlace.h"
 #include "outside/Failure.h"
 
 namespace zv {
@@ -18,7 +19,7 @@ GotoService::GotoService(Receiver receiver, const std::string& directory)
 
 bool GotoService::take(const std::string& command) {
     std::optional<GotoRequest> request = parseGotoCommand(command);
-    if (!request) {
+    if (!request || !placeRefusal(request->file).empty()) {
         return false;
     }
     QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 // The running editor's side of `--goto`: answers the editor's service while it exists and
-// carries every well-formed request to the thread of the window, where `receiver` runs.
+// carries every well-formed request to the thread of the window, where `receiver` runs. A place
+// the editor does not open (a FIFO, a device, a file too large: placeRefusal) is refused before
+// the window sees it.
 #pragma once
 
 #include <QObject>
@@ -23,7 +25,8 @@ class GotoService : public QObject {
     bool serving() const { return server_ != nullptr; }
 
   private:
-    // On the serving thread: accepts a well-formed request and queues it for the window.
+    // On the serving thread: accepts a well-formed request for a place the editor opens and
+    // queues it for the window.
     bool take(const std::string& command);
 
     Receiver receiver_;

@@ -90,7 +90,9 @@ PatternMatcher::PatternMatcher(std::string_view pattern, SearchEngine engine, bo
     // would cost the subject's length at every call.
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     if (engine == SearchEngine::Regex) {
-        options |= PCRE2_UCP | PCRE2_CASELESS;
+        // \C, which matches one byte of a character, is refused: every match begins and ends
+        // between characters.
+        options |= PCRE2_UCP | PCRE2_CASELESS | PCRE2_NEVER_BACKSLASH_C;
     } else {
         options |= PCRE2_LITERAL;
         if (!matchCase) {

@@ -13,6 +13,7 @@
 #include "app/console/ConsolePane.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/XmlHighlighter.h"
+#include "app/problems/BuildProblems.h"
 #include "app/window/Editor_U.h"
 #include "app/window/MenuTable.h"
 
@@ -41,11 +42,18 @@ TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context
     setWindowTitle(kViewerCaption);
     setFont(QFont("굴림", 8));
     createComponents();
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(
+            [this](const GotoRequest& place) { goToSource(place.file, place.line); });
+    }
     invoke(&TEditor_F::FormCreate, this);
 }
 
 // The console pane belongs to the context; the dock only shows it.
 TEditor_F::~TEditor_F() {
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(nullptr);
+    }
     if (role_ == WindowRole::Main && context_.console.parent() != nullptr) {
         context_.console.hide();
         context_.console.setParent(nullptr);
@@ -102,13 +110,15 @@ void TEditor_F::createStatusBar() {
     setStatusBar(StatusBarMain);
 }
 
-// The console pane: what shown tools print, what the user answers them, and the command log.
+// The console pane: what shown tools print, what the user answers them, and the command log;
+// beside it, the "Problems" tab.
 void TEditor_F::createConsoleDock() {
     auto* dock = new QDockWidget("Console", this);
     dock->setObjectName("ConsoleDock");
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(&context_.console);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    problems_ = new BuildProblems(*this, context_.console, *dock);
     if (context_.relayConsoles) {
         auto* relay = new QTimer(this);
         relay->setInterval(kRelayInterval);
@@ -124,6 +134,7 @@ void TEditor_F::placeOnScreen() {
 }
 
 void TEditor_F::invoke(Handler handler, QObject* sender) {
+    const PlaceHold::Scope running(context_.places);
     try {
         (this->*handler)(sender);
     } catch (const std::exception& failure) {

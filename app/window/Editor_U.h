@@ -18,6 +18,8 @@
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
 #include "app/goto/GotoMessage.h"
+#include "app/goto/PlaceHold.h"
+#include "app/goto/PlaceHoldingDialogs.h"
 #include "app/search/TextSearch.h"
 #include "app/window/ShownFileState.h"
 #include "session/TTeX_U.h"
@@ -30,6 +32,7 @@ class QsciPrinter;
 
 namespace zv {
 
+class BuildProblems;
 class ConsolePane;
 class EditorControl;
 
@@ -40,10 +43,17 @@ class TEditor_F;
 struct EditorContext {
     EditorContext(Platform platform, Dialogs& dialogs, ConsolePane& console,
                   QStringList arguments = {})
-        : platform(platform), dialogs(dialogs), console(console), arguments(std::move(arguments)) {}
+        : platform(platform),
+          heldDialogs(dialogs, places),
+          dialogs(heldDialogs),
+          console(console),
+          arguments(std::move(arguments)) {}
 
     Platform platform;  // a bundle of references, kept by value
-    Dialogs& dialogs;
+    // Places asked for from outside wait while a command, a dialog or a box of a window runs.
+    PlaceHold places;
+    PlaceHoldingDialogs heldDialogs;
+    Dialogs& dialogs;  // the dialogs given, holding places while one is shown
     ConsolePane& console;
     QStringList arguments;                // the command line after the program's name
     std::unique_ptr<TTeX> TheTeX;         // created by the first window, kept for the whole run
@@ -71,7 +81,8 @@ class TEditor_F : public QMainWindow {
   public:
     using Handler = void (TEditor_F::*)(QObject* sender);
     // How a document was read, so that it can be read again the same way.
-    enum class Reading { Utf8, ByMark, ByContent };
+    // AsPlace: as a place asked for from outside is read (GotoPlace.h).
+    enum class Reading { Utf8, ByMark, ByContent, AsPlace };
 
     TEditor_F(EditorContext& context, WindowRole role = WindowRole::Main);
     ~TEditor_F() override;
@@ -128,10 +139,12 @@ class TEditor_F : public QMainWindow {
     void placeOnScreen();
 
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
-    // file other than the one in the editor is opened as by Open, after the same question about
-    // text never saved (No leaves everything as it is); then the caret goes to the start of
-    // `line`, the last line when the text is shorter, in the middle of the view. Places asked for
-    // while that question is open replace the one it is about.
+    // file other than the one in the editor (by identity, not by name) is opened as by Open,
+    // after the same question about text never saved (No leaves everything as it is); then the
+    // caret goes to the start of `line`, the last line when the text is shorter, in the middle of
+    // the view. Places asked for while that question is open replace the one it is about. While
+    // a command, dialog or box of a window runs, the place waits, and the last one that waited
+    // is gone to afterwards.
     void goToSource(const std::string& file, int line);
     // The file whose text the editor shows; empty after New and the template.
     const std::string& shownFile() const { return shownFile_; }
@@ -180,6 +193,8 @@ class TEditor_F : public QMainWindow {
     bool mayWriteTo(const std::string& name);
     void checkShownFileOnDisk();
     void reloadShownFile();
+    void goToPlace(GotoRequest place);
+    bool showsFile(const std::string& file) const;
     void bringToFront();
     void centreOnLine(int line);
     void showText(DocumentText text);
@@ -198,6 +213,8 @@ class TEditor_F : public QMainWindow {
 
     void runCommand(const std::function<void()>& command);
     void applyPendingDocument();
+    // The margin's markers of the last build's problems, for the file now shown.
+    void markProblems();
 
     void createSearchDialogs();
     int runSearch(const QString& search, const QString& replacement, unsigned options,
@@ -215,11 +232,10 @@ class TEditor_F : public QMainWindow {
     Reading shownReading_ = Reading::ByContent;
     ShownFileState shownOnDisk_;
     bool checkingDisk_ = false;
-    bool askingForPlace_ = false;
-    std::optional<GotoRequest> laterPlace_;  // a place that arrived while the question was open
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;
+    BuildProblems* problems_ = nullptr;  // the main window's "Problems" tab and what feeds it
 };
 
 // The five entries of the open and save dialogs' filter.

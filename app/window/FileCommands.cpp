@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/editor/EditorControl.h"
+#include "app/goto/GotoPlace.h"
 #include "app/window/Editor_U.h"
 #include "app/window/Template.h"
 
@@ -25,6 +26,8 @@ DocumentText decoded(std::string_view bytes, const std::string& path, TEditor_F:
             return LoadUtf8(bytes, path);
         case TEditor_F::Reading::ByMark:
             return LoadByMark(bytes, path);
+        case TEditor_F::Reading::AsPlace:
+            return placeText(bytes, path);
         case TEditor_F::Reading::ByContent:
             break;
     }
@@ -97,6 +100,7 @@ void TEditor_F::shown(const std::string& path, Reading reading,
     shownFile_ = path;
     shownReading_ = reading;
     shownOnDisk_.take(stamp);
+    markProblems();
 }
 
 void TEditor_F::SaveasClick(QObject* sender) {

@@ -36,7 +36,7 @@ WaitedProcess::~WaitedProcess() {
     if (pidfd_ >= 0) {
         close(pidfd_);
     }
-    if (!ended_) {
+    if (!exit_) {
         reapInBackground(pid_);
     }
 }
@@ -66,16 +66,16 @@ bool WaitedProcess::waitFor(std::chrono::milliseconds timeout) {
 }
 
 void WaitedProcess::stop() {
-    if (!ended_) {
+    if (!exit_) {
         stopProcessGroup(pid_);
     }
 }
 
 bool WaitedProcess::reapIfEnded() {
-    if (!ended_ && waitpid(pid_, nullptr, WNOHANG) != 0) {
-        ended_ = true;  // reaped now, or not a child of ours any more
+    if (!exit_) {
+        exit_ = posix::reapIfEnded(pid_);
     }
-    return ended_;
+    return exit_.has_value();
 }
 
 void WaitedProcess::pollOnce(std::chrono::milliseconds timeout) {

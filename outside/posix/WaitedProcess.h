@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "outside/Platform.h"
 #include "outside/posix/PtyRelay.h"
@@ -28,6 +29,8 @@ class WaitedProcess : public ChildProcess {
     bool waitFor(std::chrono::milliseconds timeout) override;
     // Ends the tool and the processes it started (its process group); waitFor then sees it end.
     void stop();
+    // How the tool ended, once waitFor has seen its end.
+    const std::optional<ToolExit>& exit() const { return exit_; }
 
   private:
     bool reapIfEnded();
@@ -35,7 +38,7 @@ class WaitedProcess : public ChildProcess {
 
     pid_t pid_;
     int pidfd_;
-    bool ended_ = false;
+    std::optional<ToolExit> exit_;
     std::unique_ptr<PtyRelay> relay_;
     Console& console_;
     std::shared_ptr<const void> inputHold_;

@@ -14,8 +14,9 @@ class WaitedTools {
   public:
     WaitedTools() : running_(std::make_shared<std::set<WaitedProcess*>>()) {}
 
-    // The process as the session gets it: known here until the session lets go of it.
-    std::unique_ptr<ChildProcess> adopt(std::unique_ptr<WaitedProcess> process);
+    // The process as the session gets it (`tool` is the waited tool inside it): known here until
+    // the session lets go of it.
+    std::unique_ptr<ChildProcess> adopt(std::unique_ptr<ChildProcess> process, WaitedProcess& tool);
     // Stops each tool still waited for, with the processes it started.
     void stopAll();
 

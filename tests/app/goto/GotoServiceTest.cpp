@@ -1,6 +1,7 @@
 // The editor's service for `--goto`: what it accepts, on which thread the window gets it, and
 // how two editors share the one name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -59,6 +60,22 @@ TEST(GotoService, RefusesTextsThatAreNoRequest) {
     EXPECT_TRUE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 1})));
     ASSERT_TRUE(received.waitFor(1));
     EXPECT_EQ(received.places, (std::vector<GotoRequest>{{"/w/a.tex", 1}}));
+}
+
+// A place the editor does not open never reaches the window: a FIFO (which it would wait for), a
+// device, a folder. A missing file is passed on; opening it reports it.
+TEST(GotoService, RefusesPlacesThatAreNoRegularFile) {
+    ScratchDirectory sockets;
+    ScratchDirectory files;
+    ASSERT_EQ(mkfifo((files / "pipe.tex").c_str(), 0600), 0);
+    Received received;
+    GotoService service(received.receiver(), sockets.path());
+    for (const std::string& file : {files / "pipe.tex", std::string("/dev/zero"), files.path()}) {
+        EXPECT_FALSE(send(sockets.path(), formatGotoCommand({file, 3}))) << file;
+    }
+    EXPECT_TRUE(send(sockets.path(), formatGotoCommand({files / "missing.tex", 2})));
+    ASSERT_TRUE(received.waitFor(1));
+    EXPECT_EQ(received.places, (std::vector<GotoRequest>{{files / "missing.tex", 2}}));
 }
 
 // A second editor works without the service and leaves the first one's as it is; once the first

@@ -64,10 +64,12 @@ class ScriptedDialogs : public Dialogs {
   public:
     std::optional<QString> openFile(QWidget*, const FileDialogSetup& setup) override {
         openSetups.push_back(setup);
+        choosing();
         return next();
     }
     std::optional<QString> saveFile(QWidget*, const FileDialogSetup& setup) override {
         saveSetups.push_back(setup);
+        choosing();
         return next();
     }
     BoxAnswer message(QWidget* parent, const MessageBox& box) override {
@@ -130,6 +132,8 @@ class ScriptedDialogs : public Dialogs {
     std::deque<std::optional<QFont>> fontChoices;  // the next fonts chosen; nullopt: cancel
     // Runs once while the next box is shown, as the window's messages flow under a real box.
     std::function<void()> whileShowing;
+    // The same for the next open or save dialog.
+    std::function<void()> whileChoosingFile;
 
     std::vector<FileDialogSetup> openSetups;
     std::vector<FileDialogSetup> saveSetups;
@@ -152,6 +156,11 @@ class ScriptedDialogs : public Dialogs {
         return BoxAnswer::Ok;
     }
 
+    void choosing() {
+        if (whileChoosingFile) {
+            std::exchange(whileChoosingFile, nullptr)();
+        }
+    }
     std::optional<QString> next() {
         if (fileChoices.empty()) {
             return std::nullopt;
