@@ -122,6 +122,19 @@ TEST(ChangedOnDisk, ARemovedFileIsToldAndItsTextCountsAsUnwritten) {
     EXPECT_EQ(f.dialogs.boxes.size(), 2u) << "New asks before the text goes";
 }
 
+// A file reached by a place from outside is watched as well, and read again as such a place is
+// read: as UTF-8 when the whole file is, although its first 16 KiB are ASCII.
+TEST(ChangedOnDisk, AFileReachedByAPlaceIsReadAgainAsAPlace) {
+    DiskWindow f;
+    f.window->goToSource("/w/b.tex", 1);
+    ASSERT_EQ(f.text(), "other");
+    const std::string utf8 = std::string(20000, 'x') + "\\section{\xEA\xB0\x80}";
+    f.fake.addFile("/w/b.tex", utf8);
+    f.activate();
+    EXPECT_EQ(f.text(), utf8);
+    EXPECT_TRUE(f.dialogs.boxes.empty());
+}
+
 TEST(ChangedOnDisk, NothingIsToldWithoutAChange) {
     DiskWindow f;
     f.type("typed");
