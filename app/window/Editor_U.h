@@ -162,6 +162,7 @@ class TEditor_F : public QMainWindow {
   private:
     void createComponents();
     void createStatusBar();
+    void showCaretPlace();
     void createConsoleDock();
     void applyEditorFontFromSettings();
     void startupDocument();
