@@ -69,9 +69,11 @@ class EditorControl : public QsciScintilla {
     // empty when that character is no word character.
     QString wordAt(TextPoint point) const;
 
-    // The font of the text in every highlighter style (bold styles stay bold).
-    void setEditorFont(const QFont& font);
+    // The font of the text in every highlighter style (bold styles stay bold), its underline and
+    // strikeout included; the text the highlighter draws in plain black takes `colour`.
+    void setEditorFont(const QFont& font, const QColor& colour = Qt::black);
     QFont editorFont() const { return font_; }
+    QColor textColour() const { return colour_; }
     // Colours the text with `highlighter` (kept by the caller) instead of the TeX highlighter;
     // nullptr goes back to the TeX highlighter.
     void setHighlighter(QsciLexer* highlighter);
@@ -102,6 +104,8 @@ class EditorControl : public QsciScintilla {
     void configureEditing();
     void configureView();
     void applyFont();
+    void configureStrikeOut();
+    void strikeOutText();
     bool gutterOutdated() const;
     void updateGutterWidth();
 
@@ -129,6 +133,8 @@ class EditorControl : public QsciScintilla {
 
     TeXHighlighter* tex_;
     QFont font_;
+    QColor colour_ = Qt::black;
+    bool strikeOutQueued_ = false;
     bool modified_ = false;
     bool emptyLine_ = false;  // one empty line appended to an empty text
     int machineDepth_ = 0;    // inside the control's own changes (input-method preedit, trimming)

@@ -79,7 +79,7 @@ void TEditor_F::createComponents() {
     TimerMain->start();
 
     createSearchDialogs();
-    FontDialogs = QFont("Tahoma", 8);
+    FontDialogs = FontChoice(QFont("Tahoma", 8));
 
     OpenDialog1 = {"작업할 화일을 선택하세요.", documentFilters(), "tex", {}};
     SaveDialog1 = {

@@ -87,8 +87,9 @@ class TEditor_F : public QMainWindow {
     // chosen last for the next showing. Each printout takes it over, and a new one remembers the
     // same choices.
     std::unique_ptr<QsciPrinter> SynEditPrint;
-    // The font the font dialog shows next: "Tahoma", 8 points at start, then the last choice.
-    QFont FontDialogs;
+    // The font the font dialog shows next: "Tahoma", 8 points, black at start, then the last
+    // choice.
+    FontChoice FontDialogs;
 
     // Start-up and status bar.
     void FormCreate(QObject* sender);
