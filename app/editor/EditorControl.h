@@ -69,6 +69,19 @@ class EditorControl : public QsciScintilla {
     // empty when that character is no word character.
     QString wordAt(TextPoint point) const;
 
+    // A place in Scintilla's terms: a byte position and the virtual space beyond it.
+    struct Place {
+        long position = 0;
+        long virtualSpace = 0;
+
+        friend auto operator<=>(const Place&, const Place&) = default;
+    };
+    // The main selection's caret and anchor.
+    Place caretPlace() const;
+    Place anchorPlace() const;
+    // Selects from anchor to caret, the caret ending at `caret`, without scrolling.
+    void selectPlaces(Place anchor, Place caret);
+
     // The font of the text in every highlighter style (bold styles stay bold), its underline and
     // strikeout included; the text the highlighter draws in plain black takes `colour`.
     void setEditorFont(const QFont& font, const QColor& colour = Qt::black);
@@ -93,13 +106,6 @@ class EditorControl : public QsciScintilla {
 
   private:
     class BulkChange;
-    // A place in Scintilla's terms: a byte position and the virtual space beyond it.
-    struct Place {
-        long position = 0;
-        long virtualSpace = 0;
-
-        friend auto operator<=>(const Place&, const Place&) = default;
-    };
 
     void configureEditing();
     void configureView();
@@ -120,8 +126,6 @@ class EditorControl : public QsciScintilla {
 
     Place place(TextPoint point) const;
     TextPoint point(Place place) const;
-    Place caretPlace() const;
-    Place anchorPlace() const;
 
     bool handleEditingKey(const QKeyEvent& event);
     void enhancedEnd(bool extendSelection);
