@@ -121,6 +121,8 @@ class TEditor_F : public QMainWindow {
 
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
+    // Shown again when minimised, raised and made the active window.
+    void bringToFront();
 
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
     // file other than the one in the editor is opened as by Open, after the same question about
@@ -171,7 +173,6 @@ class TEditor_F : public QMainWindow {
     void loadDocument(const std::string& path, bool byMark);
     // By its content: UTF-8 when it is well-formed UTF-8, else by its byte-order mark.
     void loadDocumentByContent(const std::string& path);
-    void bringToFront();
     void centreOnLine(int line);
     void showText(DocumentText text);
     bool mayDiscardText();
