@@ -7,6 +7,7 @@
 #include "../../posix/TestScratch.h"
 #include "app/goto/GotoService.h"
 #include "outside/posix/dde/PosixDde.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 #include "support/WindowFixture.h"
 
 namespace zv::test {
@@ -37,7 +38,7 @@ struct GotoFixture : WindowFixture {
                 window->goToSource(place.file, place.line);
                 ++handled;
             },
-            sockets.path());
+            serving);
         ASSERT_TRUE(service->serving());
     }
 
@@ -55,6 +56,7 @@ struct GotoFixture : WindowFixture {
     }
 
     ScratchDirectory sockets;
+    PosixDdeServing serving{sockets.path()};
     std::unique_ptr<GotoService> service;
     int handled = 0;
 };
