@@ -81,6 +81,7 @@ PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
       ownDirectory_(options.ownDirectory.empty() ? ownProgramDirectory()
                                                  : std::move(options.ownDirectory)),
       queryTimeout_(options.queryTimeout),
+      consoles_(options.consoles),
       detached_(console) {}
 
 ProgramSearch PosixProcesses::search() const {
@@ -137,7 +138,7 @@ SpawnRequest PosixProcesses::spawnRequest(const Launch& launch, const std::strin
 }
 
 void PosixProcesses::startOnConsole(const Launch& launch, const std::string& workDir) {
-    std::unique_ptr<PtyRelay> relay = detached_.openTerminal();
+    std::unique_ptr<PtyRelay> relay = consoles_ ? detached_.openTerminal() : nullptr;
     if (!relay) {
         startDetached(launch, workDir, true);  // no console to spare
         return;
