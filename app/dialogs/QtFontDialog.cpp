@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -52,9 +53,12 @@ QtFontDialog::QtFontDialog(const FontChoice& shown, QWidget* parent)
       fonts_(new QFontDialog(installedFont(shown.font), this)),
       colours_(new QComboBox(this)) {
     setWindowTitle(tr("Select Font"));
-    // Qt's dialog as a part of this one, without buttons of its own; its Escape still cancels.
+    // Qt's dialog as a part of this one, without buttons of its own: its Escape still cancels, and
+    // Enter, which it would swallow, chooses.
     fonts_->setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::NoButtons);
     fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setSizeGripEnabled(false);
+    fonts_->installEventFilter(this);
     connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
 
     for (const NamedColour& colour : kColours) {
@@ -77,6 +81,17 @@ QtFontDialog::QtFontDialog(const FontChoice& shown, QWidget* parent)
     layout->addLayout(colourRow);
     layout->addWidget(buttons);
     fonts_->show();
+}
+
+bool QtFontDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fonts_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void QtFontDialog::showColour(const QColor& colour) {

@@ -23,6 +23,9 @@ class QtFontDialog : public QDialog {
     QComboBox* colours() const { return colours_; }
     QFontDialog* fonts() const { return fonts_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void showColour(const QColor& colour);
 

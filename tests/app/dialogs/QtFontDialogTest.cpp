@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QTest>
 
 #include "app/dialogs/QtFontDialog.h"
 
@@ -30,6 +32,20 @@ TEST(QtFontDialog, ShowsAndAnswersTheFontWithItsEffectsAndTheColour) {
     EXPECT_EQ(answered.font.family(), "DejaVu Serif");
     EXPECT_EQ(answered.font.pointSize(), 9);
     EXPECT_EQ(answered.colour, QColor(Qt::blue));
+}
+
+// Enter chooses and Escape cancels from inside Qt's part of the dialog too.
+TEST(QtFontDialog, EnterChoosesAndEscapeCancels) {
+    for (const auto& [key, result] : {std::pair{Qt::Key_Return, QDialog::Accepted},
+                                      std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
+        QtFontDialog dialog(FontChoice(QFont("DejaVu Sans", 10)), nullptr);
+        dialog.show();
+        auto* name = dialog.fonts()->findChild<QLineEdit*>();
+        ASSERT_NE(name, nullptr);
+        QTest::keyClick(name, key);
+        EXPECT_EQ(dialog.result(), result);
+        EXPECT_FALSE(dialog.isVisible());
+    }
 }
 
 TEST(QtFontDialog, KeepsAColourTheListLacks) {
