@@ -97,8 +97,9 @@ class TEditor_F : public QMainWindow {
     // chosen last for the next showing. Each printout takes it over, and a new one remembers the
     // same choices.
     std::unique_ptr<QsciPrinter> SynEditPrint;
-    // The font the font dialog shows next: "Tahoma", 8 points at start, then the last choice.
-    QFont FontDialogs;
+    // The font the font dialog shows next: "Tahoma", 8 points, black at start, then the last
+    // choice.
+    FontChoice FontDialogs;
 
     // Start-up and status bar.
     void FormCreate(QObject* sender);
@@ -130,6 +131,8 @@ class TEditor_F : public QMainWindow {
 
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
+    // Shown again when minimised, raised and made the active window.
+    void bringToFront();
 
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
     // file other than the one in the editor (by identity, not by name) is opened as by Open,
@@ -174,6 +177,7 @@ class TEditor_F : public QMainWindow {
   private:
     void createComponents();
     void createStatusBar();
+    void showCaretPlace();
     void createConsoleDock();
     void applyEditorFontFromSettings();
     void startupDocument();
@@ -183,7 +187,6 @@ class TEditor_F : public QMainWindow {
     void loadDocumentByContent(const std::string& path);
     void goToPlace(GotoRequest place);
     bool showsFile(const std::string& file) const;
-    void bringToFront();
     void centreOnLine(int line);
     void showText(DocumentText text);
     bool mayDiscardText();

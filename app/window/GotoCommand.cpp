@@ -40,6 +40,7 @@ void TEditor_F::goToPlace(GotoRequest place) {
                 const auto contents = platform().files.readContents(place.file);
                 showText(placeText(contents->bytes(), place.file));
                 shownFile_ = place.file;
+                markProblems();
                 OpenDialog1.fileName = QString::fromStdString(place.file);
                 setSessionDocument(place.file, false);
             }

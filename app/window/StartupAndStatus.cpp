@@ -75,10 +75,14 @@ void TEditor_F::FormActivate(QObject*) {
 void TEditor_F::TimerMainTimer(QObject*) {
     const QString modified = SynEditFile->modifiedFlag() ? " modified" : "";
     panels_[0]->setText(QString::fromStdString(session().FileName) + modified);
-    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
-                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
+    showCaretPlace();
     const QFont font = SynEditFile->editorFont();
     panels_[2]->setText(font.family() + QString::asprintf(" %d", font.pointSize()));
+}
+
+void TEditor_F::showCaretPlace() {
+    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
+                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
 }
 
 QString TEditor_F::panelText(int index) const {
