@@ -16,6 +16,7 @@
 #include "app/goto/GotoMessage.h"
 #include "app/goto/GotoReport.h"
 #include "app/goto/GotoService.h"
+#include "app/recovery/RecoveryFolder.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     const QStringList arguments =
         place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
+    context.recoveryFolder = zv::recoveryFolderPath();
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
     ui.attach(context, window);

@@ -14,6 +14,7 @@
 #include "app/console/ConsolePane.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/XmlHighlighter.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/MenuTable.h"
 
@@ -42,6 +43,8 @@ TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context
     setWindowTitle(kViewerCaption);
     setFont(QFont("굴림", 8));
     createComponents();
+    recovery_ = std::make_unique<RecoveryKeeper>(
+        *this, role == WindowRole::Main ? context_.recoveryFolder : std::string());
     invoke(&TEditor_F::FormCreate, this);
 }
 
