@@ -102,10 +102,10 @@ class RecoveryWindow : public testing::Test {
 };
 
 TEST_F(RecoveryWindow, TypingKeepsACopyThatASaveRemoves) {
-    const std::string path = put("a.tex", "\\section{a}\n");
+    const std::string path = put("a.tex", "\\section{장}\n");
     start({QString::fromStdString(path)});
     type("typed ");
-    ASSERT_TRUE(waitForCopies({"typed \\section{a}\n"})) << testing::PrintToString(copiedTexts());
+    ASSERT_TRUE(waitForCopies({"typed \\section{장}\n"})) << testing::PrintToString(copiedTexts());
     const CopyHeader header = copies()[0].header;
     EXPECT_EQ(header.source, path);
     EXPECT_EQ(header.encoding, "UTF-8");
