@@ -18,11 +18,15 @@ CopyWriter::~CopyWriter() {
 }
 
 void CopyWriter::write(CopyHeader header, std::string text, std::vector<CopyClaim> replaced) {
-    give({true, std::move(header), std::move(text), std::move(replaced)});
+    give({Task::Write, std::move(header), std::move(text), std::move(replaced)});
 }
 
 void CopyWriter::remove(std::vector<CopyClaim> discarded) {
-    give({false, {}, {}, std::move(discarded)});
+    give({Task::Remove, {}, {}, std::move(discarded)});
+}
+
+void CopyWriter::prepare(std::size_t size) {
+    give({Task::Prepare, {}, {}, {}, size});
 }
 
 void CopyWriter::give(Job job) {
@@ -49,11 +53,16 @@ void CopyWriter::run() {
 }
 
 void CopyWriter::perform(Job& job) {
-    if (!job.write) {
+    if (job.task == Task::Remove) {
         store_.removeOwn();
         for (CopyClaim& claim : job.claims) {
             claim.discard();
         }
+        return;
+    }
+    if (job.task == Task::Prepare) {
+        job.text.resize(job.bufferSize);
+        written_(std::move(job.text), {});
         return;
     }
     std::string failure;

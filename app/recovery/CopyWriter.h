@@ -17,7 +17,8 @@ namespace zv {
 class CopyWriter {
   public:
     // Called on the writer's thread after every write with the text's buffer, handed back for
-    // the next copy, and what went wrong (empty when the copy was written).
+    // the next copy, and what went wrong (empty when the copy was written); also after a buffer
+    // was prepared.
     using Written = std::function<void(std::string text, std::string failure)>;
 
     CopyWriter(RecoveryStore& store, Written written);
@@ -31,13 +32,18 @@ class CopyWriter {
     void write(CopyHeader header, std::string text, std::vector<CopyClaim> replaced = {});
     // Removes this editor's copy and the claimed copies.
     void remove(std::vector<CopyClaim> discarded = {});
+    // Makes a buffer for copies of `size` bytes, its memory touched once here rather than by the
+    // window's thread at its first copy.
+    void prepare(std::size_t size);
 
   private:
+    enum class Task { Write, Remove, Prepare };
     struct Job {
-        bool write = false;
+        Task task = Task::Write;
         CopyHeader header;
         std::string text;
         std::vector<CopyClaim> claims;
+        std::size_t bufferSize = 0;  // of the buffer to prepare
     };
 
     void give(Job job);

@@ -15,6 +15,7 @@ namespace zv {
 namespace {
 
 constexpr int kFailureShownFor = 10000;
+constexpr std::size_t kRoomToType = 64 * 1024;
 
 void showFailure(TEditor_F& window, const std::string& failure) {
     window.StatusBarMain->showMessage(QString::fromStdString(failure), kFailureShownFor);
@@ -52,12 +53,23 @@ RecoveryKeeper::~RecoveryKeeper() {
     }
 }
 
-// Called for every edit, so it only notes the time.
+// Called for every edit, so it mostly notes the time.
 void RecoveryKeeper::edited() {
     lastEdit_ = Clock::now();
     if (!firstEdit_) {
         firstEdit_ = lastEdit_;
         timer_.start(kPause);
+        prepareBuffer();
+    }
+}
+
+// The first copy of a big text would otherwise wait for fresh memory on the window's thread.
+void RecoveryKeeper::prepareBuffer() {
+    const auto length = static_cast<std::size_t>(
+        window_.SynEditFile->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (!writing_ && buffer_.capacity() < length) {
+        writing_ = true;
+        writer_->prepare(length + length / 8 + kRoomToType);
     }
 }
 

@@ -48,6 +48,7 @@ class RecoveryKeeper : public QObject {
 
   private:
     void edited();
+    void prepareBuffer();
     void soon();
     void cancel();
     void due();
@@ -73,7 +74,7 @@ class RecoveryKeeper : public QObject {
     Clock::time_point lastEdit_;
     std::string encoding_;
     std::string buffer_;
-    bool writing_ = false;
+    bool writing_ = false;  // the buffer is with the writer
     bool failing_ = false;
 };
 

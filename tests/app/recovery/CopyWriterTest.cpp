@@ -50,10 +50,12 @@ TEST_F(CopyWriterTest, JobsRunInTheirOrder) {
         writer.write(header(), "one");
         writer.remove();
         writer.write(header(), "two");
+        writer.prepare(1000);
     }  // finishes every job
-    ASSERT_EQ(outcomes().size(), 2u);
+    ASSERT_EQ(outcomes().size(), 3u);
     EXPECT_EQ(outcomes()[0].text, "one");
     EXPECT_EQ(outcomes()[1].text, "two");
+    EXPECT_EQ(outcomes()[2].text.size(), 1000u);
     EXPECT_THAT(readFile(copyOf(store)), testing::EndsWith("\ntwo"));
     {
         CopyWriter writer(store, record());
