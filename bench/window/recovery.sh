@@ -42,8 +42,10 @@ lose_once() {
   "$program" "$file" >/dev/null 2>&1 &
   pid=$!
   until window=$(xdotool search --onlyvisible --pid "$pid" --name '^ZuveVaraderi for Brisola$' 2>/dev/null | head -n1) && [ -n "$window" ]; do sleep 0.2; done
-  xdotool windowfocus --sync "$window"
-  xdotool key ctrl+End Return
+  # The focus, a click into the text, then a new line at its end: typing starts once the copy of
+  # that line shows that the editor takes keys.
+  xdotool windowfocus --sync "$window" mousemove --window "$window" 200 200 click 1 key ctrl+End Return
+  until ls "$copies"/*.copy >/dev/null 2>&1; do sleep 0.1; done
   : >"$work/sent"
   ( for i in $(seq 1 100000); do
       echo "$i $(now_ns)" >>"$work/sent"
@@ -55,7 +57,7 @@ lose_once() {
   kill -9 "$pid"
   kill "$typer"
   wait "$pid" "$typer" 2>/dev/null || true
-  last=$(cat "$copies"/*.copy 2>/dev/null | grep -ao 'w[0-9][0-9]*' | tail -n1 | tr -d w)
+  last=$({ cat "$copies"/*.copy 2>/dev/null || true; } | { grep -ao 'w[0-9][0-9]*' || true; } | tail -n1 | tr -d w)
   sent=$(awk -v k="${last:-0}" '$1 == k + 1 { print $2 }' "$work/sent")
   # No word after K sent: nothing was lost.
   awk -v a="${sent:-0}" -v b="$kill_at" 'BEGIN { printf "%.2f\n", a == 0 ? 0 : (b - a) / 1e9 }'
