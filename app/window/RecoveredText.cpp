@@ -1,4 +1,6 @@
 // Text taken back from a recovery copy after the editor that held it went away.
+#include <utility>
+
 #include "app/editor/EditorControl.h"
 #include "app/window/Editor_U.h"
 
