@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QStatusBar>
 #include <filesystem>
 
 #include "../../posix/TestScratch.h"
@@ -267,6 +268,29 @@ TEST_F(RecoveryWindow, TwoEditorsNeverTakeEachOthersCopies) {
     EXPECT_THAT(second.dialogs.boxes, IsEmpty());
     QTest::keyClicks(window.SynEditFile, "second editor");
     EXPECT_TRUE(waitForCopies({"first editor", "second editor"}));
+}
+
+TEST_F(RecoveryWindow, ACopyThatCannotBeWrittenIsReportedInTheStatusBar) {
+    start();
+    std::string id;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        id = entry.path().stem().string();  // the window's lock file is the folder's only file
+    }
+    fs::create_directory(folder + "/" + id + ".tmp");
+    type("x");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.window->StatusBarMain->currentMessage().startsWith(
+                "Cannot write the recovery copy in " + QString::fromStdString(folder));
+        },
+        kWaitMs));
+}
+
+TEST_F(RecoveryWindow, AFolderThatCannotBeMadeIsReportedInTheStatusBar) {
+    folder = scratch.put("not a folder");
+    start();
+    EXPECT_TRUE(f.window->StatusBarMain->currentMessage().startsWith(
+        "Cannot keep recovery copies in " + QString::fromStdString(folder)));
 }
 
 }  // namespace
