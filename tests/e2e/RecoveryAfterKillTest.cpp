@@ -1,8 +1,8 @@
 // The program as a user meets it after a crash: text typed into the real program (keys through
 // the X server), the program killed with SIGKILL and started again; the question comes, Yes
 // brings the text back, and a save through the save dialog writes it. Typing needs a display
-// and xdotool; the test target zv_e2e_recovery gives the tests a virtual X server, elsewhere they
-// are skipped.
+// and xdotool; the test target zv_e2e_recovery gives the tests a virtual X server of their own,
+// elsewhere they are skipped.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -46,8 +46,10 @@ bool eventually(const std::function<bool()>& done,
 class RecoveryAfterKill : public testing::Test {
   protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr || !onPath("xdotool")) {
-            GTEST_SKIP() << "typing into the program needs a display and xdotool: run "
+        // Keys typed through the X server reach whatever has the focus: never a user's desktop.
+        if (std::getenv("ZV_PRIVATE_DISPLAY") == nullptr || std::getenv("DISPLAY") == nullptr ||
+            !onPath("xdotool")) {
+            GTEST_SKIP() << "typing into the program needs a display of its own and xdotool: run "
                             "zv_e2e_recovery";
         }
         for (const char* folder : {"runtime", "config", "state", "work"}) {
