@@ -18,6 +18,7 @@
 #include "app/goto/GotoMessage.h"
 #include "app/goto/GotoPlace.h"
 #include "app/goto/GotoService.h"
+#include "app/recovery/RecoveryFolder.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(file);
     }
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
+    context.recoveryFolder = zv::recoveryFolderPath();
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
     ui.attach(context, window);

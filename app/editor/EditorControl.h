@@ -36,6 +36,9 @@ class EditorControl : public QsciScintilla {
     // view at the top. The modified flag is left as it is.
     void replaceText(const std::string& utf8Lf);
     std::string utf8Text() const;
+    // The text into `into`, whose memory is used again: copied from around the gap of the
+    // editor's buffer, so nothing in the editor moves.
+    void copyText(std::string& into) const;
     // Empties the text and its undo and redo history; the modified flag is left as it is.
     void clearAll();
     // Appends one line; the first line appended to an empty text becomes line 1. Not undoable,

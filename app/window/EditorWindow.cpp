@@ -15,6 +15,7 @@
 #include "app/editor/EditorControl.h"
 #include "app/editor/XmlHighlighter.h"
 #include "app/problems/BuildProblems.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/MenuTable.h"
 #include "app/window/StatusPanel.h"
@@ -40,6 +41,8 @@ TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context
         context_.places.setGo(
             [this](const GotoRequest& place) { goToSource(place.file, place.line); });
     }
+    recovery_ = std::make_unique<RecoveryKeeper>(
+        *this, role == WindowRole::Main ? context_.recoveryFolder : std::string());
     invoke(&TEditor_F::FormCreate, this);
 }
 

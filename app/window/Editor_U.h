@@ -34,6 +34,7 @@ namespace zv {
 class BuildProblems;
 class ConsolePane;
 class EditorControl;
+class RecoveryKeeper;
 
 // What every window of the program shares: the platform, the dialogs, the console pane and the
 // one session object of the run.
@@ -65,6 +66,8 @@ struct EditorContext {
         TEditor_F* captionOf = nullptr;
     };
     std::optional<PendingDocument> pendingDocument;
+    // Where the main window keeps recovery copies of unsaved text; empty: none are kept.
+    std::string recoveryFolder;
 };
 
 // The main window, or the second window of the class in which the user corrects the fontconfig
@@ -144,6 +147,9 @@ class TEditor_F : public QMainWindow {
     void goToSource(const std::string& file, int line);
     // The file whose text the editor shows; empty after New and the template.
     const std::string& shownFile() const { return shownFile_; }
+    // Text taken back from a recovery copy of `source` (empty: a text never saved): shown as
+    // unsaved edits of that file, with the caret on `caretLine`.
+    void showRecoveredText(DocumentText text, const std::string& source, int caretLine);
 
     // Runs a handler as the message loop would: a failure it does not catch itself reaches the
     // default error box and ends the command.
@@ -219,6 +225,7 @@ class TEditor_F : public QMainWindow {
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;
     BuildProblems* problems_ = nullptr;  // the main window's "Problems" tab and what feeds it
+    std::unique_ptr<RecoveryKeeper> recovery_;  // last: it may take a copy of the text as it goes
 };
 
 // The five entries of the open and save dialogs' filter.

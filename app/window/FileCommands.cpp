@@ -2,6 +2,8 @@
 #include <QTabWidget>
 
 #include "app/editor/EditorControl.h"
+#include "app/recovery/CopyHeader.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/Template.h"
 
@@ -39,6 +41,7 @@ void TEditor_F::loadDocument(const std::string& path, bool byMark) {
     showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
     shownFile_ = path;
     markProblems();
+    recovery_->loaded(path, loadedEncoding(contents->bytes(), byMark));
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {
@@ -47,6 +50,7 @@ void TEditor_F::loadDocumentByContent(const std::string& path) {
     showText(IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path));
     shownFile_ = path;
     markProblems();
+    recovery_->loaded(path, loadedEncoding(bytes, !IsUtf8File(bytes)));
 }
 
 void TEditor_F::showText(DocumentText text) {
@@ -72,6 +76,7 @@ void TEditor_F::SaveasClick(QObject* sender) {
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
+        recovery_->saved(name, ansi ? "CP949" : "UTF-8");
         setSessionDocument(name, true);
     } catch (const std::exception&) {
         showError("Cannot save " + name + ".");
@@ -108,10 +113,15 @@ bool TEditor_F::mayDiscardText() {
     if (!unwrittenEdits_) {
         return true;
     }
-    return context_.dialogs.message(
-               this,
-               {BoxKind::Plain, BoxType::Confirmation, BoxButtons::YesNo, kDiscardQuestion, {}}) ==
-           BoxAnswer::Yes;
+    const bool discard =
+        context_.dialogs.message(
+            this,
+            {BoxKind::Plain, BoxType::Confirmation, BoxButtons::YesNo, kDiscardQuestion, {}}) ==
+        BoxAnswer::Yes;
+    if (discard) {
+        recovery_->discarded(shownFile_);
+    }
+    return discard;
 }
 
 // The session follows an open or a save at once, or, while a build command still waits for a

@@ -6,6 +6,8 @@
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoPlace.h"
 #include "app/goto/GotoReport.h"
+#include "app/recovery/CopyHeader.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
@@ -38,9 +40,11 @@ void TEditor_F::goToPlace(GotoRequest place) {
                     return;
                 }
                 const auto contents = platform().files.readContents(place.file);
-                showText(placeText(contents->bytes(), place.file));
+                const std::string_view bytes = contents->bytes();
+                showText(placeText(bytes, place.file));
                 shownFile_ = place.file;
                 markProblems();
+                recovery_->loaded(place.file, loadedEncoding(bytes, !IsUtf8File(bytes)));
                 OpenDialog1.fileName = QString::fromStdString(place.file);
                 setSessionDocument(place.file, false);
             }

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include "app/editor/EditorControl.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "outside/Text.h"
 #include "session/IniFile.h"
@@ -27,6 +28,7 @@ void TEditor_F::FormCreate(QObject*) {
     // the session's document in the middle of the command that opened it.
     if (role_ == WindowRole::Main) {
         startupDocument();
+        recovery_->offerAtStart();
     }
     PageControl_Editor->setCurrentIndex(0);
     applyEditorFontFromSettings();
