@@ -18,10 +18,12 @@
 #include "app/goto/GotoMessage.h"
 #include "app/goto/GotoPlace.h"
 #include "app/goto/GotoService.h"
+#include "app/recovery/RecoveryFolder.h"
 #include "app/window/Editor_U.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 
 namespace {
 
@@ -62,8 +64,7 @@ bool askedToGo(int argc, char** argv, std::optional<zv::GotoRequest>& place) {
 }
 
 // Whether an editor that is running took the place.
-bool handedToRunningEditor(const zv::GotoRequest& place) {
-    zv::PosixDde dde({});  // starts nobody: when no editor answers, this one becomes the editor
+bool handedToRunningEditor(zv::Dde& dde, const zv::GotoRequest& place) {
     const auto conversation = dde.createConversation();
     return conversation->connect(zv::kGotoService, zv::kGotoTopic) &&
            conversation->execute(zv::formatGotoCommand(place));
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zuvevaraderi: %s\n", refusal.c_str());
             return kRefusedExit;
         }
-        if (handedToRunningEditor(*place)) {
+        zv::PosixDde client({});  // starts nobody: when no editor answers, this one becomes it
+        if (handedToRunningEditor(client, *place)) {
             return 0;
         }
     }
@@ -113,10 +115,13 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(file);
     }
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
+    context.recoveryFolder = zv::recoveryFolderPath();
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
     ui.attach(context, window);
-    const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); });
+    zv::PosixDdeServing serving;
+    const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); },
+                                  serving);
     if (!service.serving()) {
         std::fputs(
             "zuvevaraderi: this editor does not answer --goto (another one does, or its "

@@ -6,11 +6,17 @@
 // the path is only used to name the file in a Failure.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zv {
+
+// The byte-order marks: UTF-8, UTF-16 little-endian, UTF-16 big-endian.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 
 // The line break a document is written with: the one its last load found.
 enum class LineBreakStyle { CrLf, Lf, Cr, LineSeparator };
@@ -47,6 +53,11 @@ DocumentText LoadByMark(std::string_view bytes, const std::string& path);
 // The file's bytes: the UTF-8 mark, then the text with each LF written as the text's line
 // break.
 std::string SaveUtf8(const DocumentText& text);
+
+// The file's bytes in UTF-16 of the byte `order`: its mark, then the text with each LF written as
+// the text's line break. A character beyond U+FFFF takes a surrogate pair; each byte of
+// `text.utf8` that is not part of a well-formed character becomes U+FFFD.
+std::string SaveUtf16(const DocumentText& text, std::endian order);
 
 // The file's bytes in code page 949, no mark, each LF written as the text's line break. Every
 // character the code page lacks becomes one '?', and so does each byte of `text.utf8` that is

@@ -40,12 +40,14 @@ void EditorControl::setWrapMode(WrapMode mode) {
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
-void EditorControl::setEditorFont(const QFont& font) {
+void EditorControl::setEditorFont(const QFont& font, const QColor& colour) {
     font_ = font;
+    colour_ = colour;
     applyFont();
 }
 
-// Every style of the highlighter takes the editor font, keeping its own weight and slant.
+// Every style of the highlighter takes the editor font, keeping its own weight and slant; the
+// styles designed in plain black take the text colour.
 void EditorControl::applyFont() {
     QsciLexer* highlighter = lexer();
     for (int style = 0; style <= STYLE_MAX; ++style) {
@@ -57,8 +59,12 @@ void EditorControl::applyFont() {
         styled.setBold(designed.bold());
         styled.setItalic(designed.italic());
         highlighter->setFont(styled, style);
+        if (highlighter->defaultColor(style) == QColor(Qt::black)) {
+            highlighter->setColor(colour_, style);
+        }
     }
     highlighter->setDefaultFont(font_);
+    strikeOutText();
 }
 
 void EditorControl::setHighlighter(QsciLexer* highlighter) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/goto/GotoMessage.h"
-#include "outside/posix/dde/DdeServer.h"
+#include "outside/DdeServing.h"
 
 namespace zv {
 
@@ -18,11 +18,11 @@ class GotoService : public QObject {
   public:
     using Receiver = std::function<void(const GotoRequest& request)>;
 
-    // Serves at once, unless another editor already answers the service or no socket can be
-    // made: then serving() is false and the window works without it.
-    explicit GotoService(Receiver receiver, const std::string& directory = ddeRuntimeDirectory());
+    // Serves at once through `serving`, unless another editor already answers the service or it
+    // cannot be set up: then serving() is false and the window works without it.
+    GotoService(Receiver receiver, DdeServing& serving);
 
-    bool serving() const { return server_ != nullptr; }
+    bool serving() const { return service_ != nullptr; }
 
   private:
     // On the serving thread: accepts a well-formed request for a place the editor opens and
@@ -30,7 +30,7 @@ class GotoService : public QObject {
     bool take(const std::string& command);
 
     Receiver receiver_;
-    std::unique_ptr<DdeServer> server_;  // last: its thread stops before the rest goes
+    std::unique_ptr<DdeService> service_;  // last: it stops serving before the rest goes
 };
 
 }  // namespace zv

@@ -30,9 +30,10 @@ bool PlaceHoldingDialogs::print(QWidget* parent, QPrinter& printer, const PrintD
     return dialogs_.print(parent, printer, setup);
 }
 
-std::optional<QFont> PlaceHoldingDialogs::chooseFont(QWidget* parent, const QFont& font) {
-    const PlaceHold::Scope shown(hold_);
-    return dialogs_.chooseFont(parent, font);
+std::optional<FontChoice> PlaceHoldingDialogs::chooseFont(QWidget* parent,
+                                                          const FontChoice& shown) {
+    const PlaceHold::Scope held(hold_);
+    return dialogs_.chooseFont(parent, shown);
 }
 
 }  // namespace zv

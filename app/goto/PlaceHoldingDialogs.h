@@ -18,7 +18,7 @@ class PlaceHoldingDialogs : public Dialogs {
     std::unique_ptr<SearchDialog> createSearchDialog(QWidget* parent, SearchDialogKind kind,
                                                      const QString& title) override;
     bool print(QWidget* parent, QPrinter& printer, const PrintDialogSetup& setup) override;
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& font) override;
+    std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& shown) override;
 
   private:
     Dialogs& dialogs_;

@@ -35,6 +35,7 @@ namespace zv {
 class BuildProblems;
 class ConsolePane;
 class EditorControl;
+class RecoveryKeeper;
 
 // What every window of the program shares: the platform, the dialogs, the console pane and the
 // one session object of the run.
@@ -69,6 +70,8 @@ struct EditorContext {
     // The user closed the window while a build command waited and chose to stop it: what is left
     // of that command shows no box.
     bool stoppedForExit = false;
+    // Where the main window keeps recovery copies of unsaved text; empty: none are kept.
+    std::string recoveryFolder;
 };
 
 // The main window, or the second window of the class in which the user corrects the fontconfig
@@ -104,8 +107,9 @@ class TEditor_F : public QMainWindow {
     // chosen last for the next showing. Each printout takes it over, and a new one remembers the
     // same choices.
     std::unique_ptr<QsciPrinter> SynEditPrint;
-    // The font the font dialog shows next: "Tahoma", 8 points at start, then the last choice.
-    QFont FontDialogs;
+    // The font the font dialog shows next: "Tahoma", 8 points, black at start, then the last
+    // choice.
+    FontChoice FontDialogs;
 
     // Start-up and status bar.
     void FormCreate(QObject* sender);
@@ -137,6 +141,8 @@ class TEditor_F : public QMainWindow {
 
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
+    // Shown again when minimised, raised and made the active window.
+    void bringToFront();
 
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
     // file other than the one in the editor (by identity, not by name) is opened as by Open,
@@ -148,6 +154,9 @@ class TEditor_F : public QMainWindow {
     void goToSource(const std::string& file, int line);
     // The file whose text the editor shows; empty after New and the template.
     const std::string& shownFile() const { return shownFile_; }
+    // Text taken back from a recovery copy of `source` (empty: a text never saved): shown as
+    // unsaved edits of that file, with the caret on `caretLine`.
+    void showRecoveredText(DocumentText text, const std::string& source, int caretLine);
 
     // Runs a handler as the message loop would: a failure it does not catch itself reaches the
     // default error box and ends the command.
@@ -181,6 +190,7 @@ class TEditor_F : public QMainWindow {
   private:
     void createComponents();
     void createStatusBar();
+    void showCaretPlace();
     void createConsoleDock();
     void applyEditorFontFromSettings();
     void startupDocument();
@@ -195,7 +205,6 @@ class TEditor_F : public QMainWindow {
     void reloadShownFile();
     void goToPlace(GotoRequest place);
     bool showsFile(const std::string& file) const;
-    void bringToFront();
     void centreOnLine(int line);
     void showText(DocumentText text);
     bool mayReplaceText();
@@ -236,6 +245,7 @@ class TEditor_F : public QMainWindow {
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;
     BuildProblems* problems_ = nullptr;  // the main window's "Problems" tab and what feeds it
+    std::unique_ptr<RecoveryKeeper> recovery_;  // last: it may take a copy of the text as it goes
 };
 
 // The five entries of the open and save dialogs' filter.

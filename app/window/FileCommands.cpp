@@ -7,6 +7,8 @@
 
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoPlace.h"
+#include "app/recovery/CopyHeader.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/Template.h"
 
@@ -32,6 +34,20 @@ DocumentText decoded(std::string_view bytes, const std::string& path, TEditor_F:
             break;
     }
     return IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path);
+}
+
+// Whether the bytes were read through their byte-order mark, or from the code page without one.
+bool readByMark(std::string_view bytes, TEditor_F::Reading reading) {
+    switch (reading) {
+        case TEditor_F::Reading::Utf8:
+            return false;
+        case TEditor_F::Reading::ByMark:
+            return true;
+        case TEditor_F::Reading::ByContent:
+        case TEditor_F::Reading::AsPlace:
+            break;
+    }
+    return !IsUtf8File(bytes);
 }
 
 // A file's bytes, and how many characters had to be written as '?'.
@@ -79,8 +95,10 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 void TEditor_F::loadDocument(const std::string& path, Reading reading) {
     const std::optional<FileStamp> before = platform().files.fileStamp(path);
     const auto contents = platform().files.readContents(path);
-    showText(decoded(contents->bytes(), path, reading));
+    const std::string_view bytes = contents->bytes();
+    showText(decoded(bytes, path, reading));
     shown(path, reading, before);
+    recovery_->loaded(path, loadedEncoding(bytes, readByMark(bytes, reading)));
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {
@@ -134,6 +152,7 @@ bool TEditor_F::saveAs(bool ansi) {
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
+        recovery_->saved(name, ansi ? "CP949" : "UTF-8");
         setSessionDocument(name, true);
     } catch (const std::exception&) {
         showError("Cannot save " + name + ".");
@@ -209,6 +228,7 @@ void TEditor_F::textWritten() {
 // The user chose to throw away the text's edits that were never written.
 void TEditor_F::textDiscarded() {
     unwrittenEdits_ = false;
+    recovery_->discarded(shownFile_);
 }
 
 // The session follows an open or a save at once, or, while a build command still waits for a

@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include "app/editor/EditorControl.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "outside/Text.h"
 #include "session/IniFile.h"
@@ -27,6 +28,7 @@ void TEditor_F::FormCreate(QObject*) {
     // the session's document in the middle of the command that opened it.
     if (role_ == WindowRole::Main) {
         startupDocument();
+        recovery_->offerAtStart();
     }
     PageControl_Editor->setCurrentIndex(0);
     applyEditorFontFromSettings();
@@ -76,10 +78,14 @@ void TEditor_F::FormActivate(QObject*) {
 void TEditor_F::TimerMainTimer(QObject*) {
     const QString modified = SynEditFile->modifiedFlag() ? " modified" : "";
     panels_[0]->setText(QString::fromStdString(session().FileName) + modified);
-    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
-                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
+    showCaretPlace();
     const QFont font = SynEditFile->editorFont();
     panels_[2]->setText(font.family() + QString::asprintf(" %d", font.pointSize()));
+}
+
+void TEditor_F::showCaretPlace() {
+    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
+                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
 }
 
 QString TEditor_F::panelText(int index) const {

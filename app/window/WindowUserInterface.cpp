@@ -63,14 +63,9 @@ std::unique_ptr<ConfigEditor> WindowUserInterface::openConfigEditor(const std::s
 }
 
 void WindowUserInterface::bringToFront() {
-    if (mainWindow_ == nullptr || !mainWindow_->isVisible()) {
-        return;
+    if (mainWindow_ != nullptr && mainWindow_->isVisible()) {
+        mainWindow_->bringToFront();
     }
-    if (mainWindow_->isMinimized()) {
-        mainWindow_->showNormal();
-    }
-    mainWindow_->raise();
-    mainWindow_->activateWindow();
 }
 
 void WindowUserInterface::handlePendingMessages() {

@@ -88,6 +88,7 @@ PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
       ownDirectory_(options.ownDirectory.empty() ? ownProgramDirectory()
                                                  : std::move(options.ownDirectory)),
       queryTimeout_(options.queryTimeout),
+      consoles_(options.consoles),
       detached_(console) {}
 
 ProgramSearch PosixProcesses::search() const {
@@ -157,11 +158,11 @@ WatchedTool PosixProcesses::watched(const std::string& commandLine, const std::s
 
 void PosixProcesses::startOnConsole(const Launch& launch, const std::string& commandLine,
                                     const std::string& workDir) {
-    std::unique_ptr<PtyRelay> relay = detached_.openTerminal();
+    std::unique_ptr<PtyRelay> relay = consoles_ ? detached_.openTerminal() : nullptr;
     SpawnRequest request = spawnRequest(launch, workDir);
     if (relay) {
         request.terminal = relay->terminalName();
-    } else {  // no console to spare
+    } else {  // no console to spare, or none wanted
         request.output = StreamSource::inherit();
         request.errors = StreamSource::inherit();
     }

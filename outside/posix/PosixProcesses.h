@@ -36,6 +36,9 @@ struct PosixProcessesOptions {
     std::string ownDirectory;
     // The longest wait for each desktop query of findAssociatedProgram.
     std::chrono::milliseconds queryTimeout{5000};
+    // Whether a program that shell open starts shown gets a console relayed to the window's pane;
+    // without, it writes to this program's own output (a tool with no window to relay to).
+    bool consoles = true;
 };
 
 class PosixProcesses : public Processes {
@@ -84,6 +87,7 @@ class PosixProcesses : public Processes {
     std::string interpreter_;
     std::string ownDirectory_;
     std::chrono::milliseconds queryTimeout_;
+    bool consoles_;
     posix::DetachedConsoles detached_;
     posix::WaitedTools waited_;
     bool stopped_ = false;

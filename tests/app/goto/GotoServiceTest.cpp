@@ -10,6 +10,7 @@
 #include "../../posix/TestScratch.h"
 #include "app/goto/GotoService.h"
 #include "outside/posix/dde/PosixDde.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 
 namespace zv::test {
 namespace {
@@ -39,7 +40,8 @@ bool send(const std::string& directory, const std::string& command) {
 TEST(GotoService, CarriesAcceptedRequestsToTheWindowThreadInOrder) {
     ScratchDirectory sockets;
     Received received;
-    GotoService service(received.receiver(), sockets.path());
+    PosixDdeServing serving(sockets.path());
+    GotoService service(received.receiver(), serving);
     ASSERT_TRUE(service.serving());
     const std::vector<GotoRequest> places = {{"/w/a.tex", 20}, {"/w/장 절.tex", 3}};
     for (const GotoRequest& place : places) {
@@ -53,7 +55,8 @@ TEST(GotoService, CarriesAcceptedRequestsToTheWindowThreadInOrder) {
 TEST(GotoService, RefusesTextsThatAreNoRequest) {
     ScratchDirectory sockets;
     Received received;
-    GotoService service(received.receiver(), sockets.path());
+    PosixDdeServing serving(sockets.path());
+    GotoService service(received.receiver(), serving);
     for (const std::string text : {"", "GOTO 0\n/w/a.tex", "GOTO 3\nrelative.tex", "[Open()]"}) {
         EXPECT_FALSE(send(sockets.path(), text)) << text;
     }
@@ -69,7 +72,8 @@ TEST(GotoService, RefusesPlacesThatAreNoRegularFile) {
     ScratchDirectory files;
     ASSERT_EQ(mkfifo((files / "pipe.tex").c_str(), 0600), 0);
     Received received;
-    GotoService service(received.receiver(), sockets.path());
+    PosixDdeServing serving(sockets.path());
+    GotoService service(received.receiver(), serving);
     for (const std::string& file : {files / "pipe.tex", std::string("/dev/zero"), files.path()}) {
         EXPECT_FALSE(send(sockets.path(), formatGotoCommand({file, 3}))) << file;
     }
@@ -84,25 +88,27 @@ TEST(GotoService, OnlyTheFirstEditorServesTheName) {
     ScratchDirectory sockets;
     Received first;
     Received second;
-    auto serving = std::make_unique<GotoService>(first.receiver(), sockets.path());
+    PosixDdeServing serving(sockets.path());
+    auto answering = std::make_unique<GotoService>(first.receiver(), serving);
     {
-        GotoService other(second.receiver(), sockets.path());
+        GotoService other(second.receiver(), serving);
         EXPECT_FALSE(other.serving());
     }
     EXPECT_TRUE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 5})));
     ASSERT_TRUE(first.waitFor(1));
     EXPECT_TRUE(second.places.empty());
 
-    serving.reset();
+    answering.reset();
     EXPECT_FALSE(send(sockets.path(), formatGotoCommand({"/w/a.tex", 6})));
-    GotoService next(second.receiver(), sockets.path());
+    GotoService next(second.receiver(), serving);
     EXPECT_TRUE(next.serving());
 }
 
 TEST(GotoService, WithoutAUsableFolderTheWindowWorksWithoutIt) {
     ScratchDirectory sockets;
     Received received;
-    GotoService service(received.receiver(), sockets / "missing");
+    PosixDdeServing missing(sockets / "missing");
+    GotoService service(received.receiver(), missing);
     EXPECT_FALSE(service.serving());
 }
 

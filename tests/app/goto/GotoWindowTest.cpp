@@ -7,6 +7,7 @@
 #include "../../posix/TestScratch.h"
 #include "app/goto/GotoService.h"
 #include "outside/posix/dde/PosixDde.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 #include "support/WindowFixture.h"
 
 namespace zv::test {
@@ -39,7 +40,7 @@ struct GotoFixture : WindowFixture {
                 window->goToSource(place.file, place.line);
                 ++handled;
             },
-            sockets.path());
+            serving);
         ASSERT_TRUE(service->serving());
     }
 
@@ -57,6 +58,7 @@ struct GotoFixture : WindowFixture {
     }
 
     ScratchDirectory sockets;
+    PosixDdeServing serving{sockets.path()};
     std::unique_ptr<GotoService> service;
     int handled = 0;
 };

@@ -315,6 +315,28 @@ TEST(SearchOperation, NoMatchSplitsACharacter) {
     }
 }
 
+// The place of the error counts the characters the user typed, not their bytes.
+TEST(SearchOperation, AnInvalidRegularExpressionsOffsetCountsCharacters) {
+    const struct {
+        std::string pattern;
+        std::string place;
+    } cases[] = {
+        {"([가", "at offset 3"},
+        {"장(절", "at offset 3"},
+        {"가나다\\", "at offset 4"},
+        {"se(tion", "at offset 7"},
+    };
+    for (const auto& invalid : cases) {
+        try {
+            searchReplace({"가나다 section", {}, {}, invalid.pattern, "", 0, kRegex});
+            ADD_FAILURE() << "no error for " << invalid.pattern;
+        } catch (const SearchError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with(invalid.place))
+                << invalid.pattern << ": " << error.what();
+        }
+    }
+}
+
 TEST(SearchOperation, BackwardsThroughManyBlocksOfLines) {
     std::string text;
     for (int line = 0; line < 20000; ++line) {
