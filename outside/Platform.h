@@ -24,6 +24,20 @@ struct DirEntry {
     bool isDirectory = false;
 };
 
+// A file as the file system knows it: which file it is (device and inode, whatever name leads
+// to it) and its present size and modification time.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool sameFile(const FileStamp& other) const {
+        return device == other.device && inode == other.inode;
+    }
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // A whole file held in memory, read-only, for as long as the object lives.
 class FileContents {
   public:
@@ -75,6 +89,12 @@ class FileSystem {
     virtual std::string createPrivateDirectory(const std::string& /*parent*/) { return {}; }
     // Removes a directory with everything in it; links inside are removed, never followed.
     virtual bool removeTree(const std::string& /*path*/) { return false; }
+
+    // The file a name leads to (links followed), as it is now; nullopt when there is none, or
+    // where the platform cannot tell.
+    virtual std::optional<FileStamp> fileStamp(const std::string& /*path*/) const {
+        return std::nullopt;
+    }
 
     // Full path of the running program's own file.
     virtual std::string programPath() const = 0;
@@ -139,6 +159,10 @@ class Processes {
     // nullopt when no snapshot could be taken.
     virtual std::optional<std::vector<ProcessEntry>> listProcesses() = 0;
     virtual bool terminate(std::uint32_t processId) = 0;
+
+    // The program is ending while tools are waited for: each of them is stopped together with
+    // the processes it started, and nothing is started from then on.
+    virtual void stopForExit() {}
 };
 
 enum class Hive { CurrentUser, LocalMachine };
@@ -194,8 +218,8 @@ enum class BoxKind {
     UnicodeDialog,  // the Unicode message dialog
 };
 enum class BoxType { None, Warning, Error, Information, Confirmation };
-enum class BoxButtons { Ok, YesNo };
-enum class BoxAnswer { Ok, Yes, No };
+enum class BoxButtons { Ok, YesNo, SaveDiscardCancel };
+enum class BoxAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageBox {
     BoxKind kind = BoxKind::Plain;

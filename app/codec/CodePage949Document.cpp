@@ -42,34 +42,50 @@ EncodedChar encodeChar(char32_t code, const CodePage949Encoding& table) {
     return {{static_cast<char>(encoded >> 8), static_cast<char>(encoded & 0xFF)}, 2};
 }
 
+// Whether a character other than '?' came out as '?': the code page has no place for it.
+bool isReplacement(char32_t code, const EncodedChar& encoded) {
+    return code != '?' && encoded.length == 1 && encoded.bytes[0] == '?';
+}
+
 // Writes the characters from `i` on as long as they start with a byte from 80 on; returns the
-// position after them. A byte that starts no well-formed character is written as '?'.
+// position after them. A byte that starts no well-formed character is written as '?'. Every '?'
+// written is counted in `replaced`.
 std::size_t putEncodedNonAscii(std::string_view utf8, std::size_t i,
-                               const CodePage949Encoding& table, BlockWriter& out) {
+                               const CodePage949Encoding& table, BlockWriter& out,
+                               std::size_t& replaced) {
     while (i < utf8.size() && byteAt(utf8, i) >= 0x80) {
         const Utf8Char c = readUtf8(utf8, i);
         if (c.length == 0) {
             out.put('?');
+            ++replaced;
             ++i;
             continue;
         }
         const EncodedChar encoded = encodeChar(c.code, table);
+        replaced += isReplacement(c.code, encoded) ? 1 : 0;
         out.put(encoded.bytes, encoded.length);
         i += c.length;
     }
     return i;
 }
 
-std::string encodedLineBreak(LineBreakStyle style, const CodePage949Encoding& table) {
-    const std::string_view utf8 = lineBreakUtf8(style);
+// The line break's bytes, and how many of its characters became '?'.
+struct EncodedLineBreak {
     std::string bytes;
+    std::size_t replaced = 0;
+};
+
+EncodedLineBreak encodedLineBreak(LineBreakStyle style, const CodePage949Encoding& table) {
+    const std::string_view utf8 = lineBreakUtf8(style);
+    EncodedLineBreak lineBreak;
     for (std::size_t i = 0; i < utf8.size();) {
         const Utf8Char c = readUtf8(utf8, i);
         const EncodedChar encoded = encodeChar(c.code, table);
-        bytes.append(encoded.bytes, encoded.length);
+        lineBreak.bytes.append(encoded.bytes, encoded.length);
+        lineBreak.replaced += isReplacement(c.code, encoded) ? 1 : 0;
         i += c.length;
     }
-    return bytes;
+    return lineBreak;
 }
 
 }  // namespace
@@ -96,25 +112,26 @@ DocumentText decodeCodePage949Document(std::string_view bytes) {
     return text;
 }
 
-std::string encodeCodePage949Document(const DocumentText& text) {
+EncodedDocument encodeCodePage949Document(const DocumentText& text) {
     const CodePage949Encoding& table = codePage949Encoding();
     const std::string_view utf8 = text.utf8;
-    const std::string lineBreak = encodedLineBreak(text.lineBreak, table);
+    const EncodedLineBreak lineBreak = encodedLineBreak(text.lineBreak, table);
     const std::size_t breaks = countLfs(utf8);
-    std::string bytes;
-    bytes.reserve(utf8.size() + breaks * lineBreak.size());  // no character takes more bytes
-    BlockWriter out(bytes);
+    EncodedDocument document{{}, breaks * lineBreak.replaced};
+    // No character takes more bytes.
+    document.bytes.reserve(utf8.size() + breaks * lineBreak.bytes.size());
+    BlockWriter out(document.bytes);
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t plainEnd = skipPlain(utf8, i);
         out.put(utf8.substr(i, plainEnd - i));
-        i = putEncodedNonAscii(utf8, plainEnd, table, out);
+        i = putEncodedNonAscii(utf8, plainEnd, table, out, document.replaced);
         if (i < utf8.size() && !isPlainByte(utf8[i])) {  // LF, or a CR kept as it is
-            out.put(utf8[i] == '\n' ? std::string_view(lineBreak) : utf8.substr(i, 1));
+            out.put(utf8[i] == '\n' ? std::string_view(lineBreak.bytes) : utf8.substr(i, 1));
             ++i;
         }
     }
     out.flush();
-    return bytes;
+    return document;
 }
 
 }  // namespace zv

@@ -5,6 +5,8 @@
 #include "app/codec/Utf8Document.h"
 #include "outside/Failure.h"
 
+#include <utility>
+
 namespace zv {
 
 namespace {
@@ -55,7 +57,12 @@ std::string SaveUtf16(const DocumentText& text, std::endian order) {
 }
 
 std::string SaveAnsi(const DocumentText& text) {
-    return encodeCodePage949Document(text);
+    return encodeCodePage949Document(text).bytes;
+}
+
+AnsiSave SaveAnsiCounting(const DocumentText& text) {
+    EncodedDocument document = encodeCodePage949Document(text);
+    return {std::move(document.bytes), document.replaced};
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -62,5 +63,13 @@ std::string SaveUtf16(const DocumentText& text, std::endian order);
 // character the code page lacks becomes one '?', and so does each byte of `text.utf8` that is
 // not part of a well-formed character.
 std::string SaveAnsi(const DocumentText& text);
+
+// SaveAnsi's bytes, and how many characters (and stray bytes) of the text became '?' for want
+// of a place in the code page; a '?' of the text itself is not counted.
+struct AnsiSave {
+    std::string bytes;
+    std::size_t replaced = 0;
+};
+AnsiSave SaveAnsiCounting(const DocumentText& text);
 
 }  // namespace zv

@@ -86,6 +86,39 @@ int runWithoutOwner(QMessageBox& dialog) {
     return loop.exec();
 }
 
+// A question's default is the answer that loses nothing: No, or Save; Escape cancels.
+void setUpButtons(QMessageBox& dialog, BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::YesNo:
+            dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            dialog.setDefaultButton(QMessageBox::No);
+            break;
+        case BoxButtons::SaveDiscardCancel:
+            dialog.setStandardButtons(QMessageBox::Save | QMessageBox::Discard |
+                                      QMessageBox::Cancel);
+            dialog.setDefaultButton(QMessageBox::Save);
+            dialog.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case BoxButtons::Ok:
+            dialog.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+}
+
+BoxAnswer answerOf(BoxButtons buttons, int answer) {
+    switch (buttons) {
+        case BoxButtons::YesNo:
+            return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+        case BoxButtons::SaveDiscardCancel:
+            return answer == QMessageBox::Save      ? BoxAnswer::Save
+                   : answer == QMessageBox::Discard ? BoxAnswer::Discard
+                                                    : BoxAnswer::Cancel;
+        case BoxButtons::Ok:
+            break;
+    }
+    return BoxAnswer::Ok;
+}
+
 }  // namespace
 
 QString qtFilterText(const std::vector<FileFilter>& filters) {
@@ -108,17 +141,9 @@ BoxAnswer QtDialogs::message(QWidget* parent, const MessageBox& box) {
     const QString caption = QString::fromStdString(box.caption.empty() ? kBoxCaption : box.caption);
     QMessageBox dialog(iconOf(box.type), caption, displayedText(box.text), QMessageBox::NoButton,
                        parent);
-    if (box.buttons == BoxButtons::YesNo) {
-        dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        dialog.setDefaultButton(QMessageBox::No);
-    } else {
-        dialog.setStandardButtons(QMessageBox::Ok);
-    }
+    setUpButtons(dialog, box.buttons);
     const int answer = parent != nullptr ? dialog.exec() : runWithoutOwner(dialog);
-    if (box.buttons == BoxButtons::Ok) {
-        return BoxAnswer::Ok;
-    }
-    return answer == QMessageBox::Yes ? BoxAnswer::Yes : BoxAnswer::No;
+    return answerOf(box.buttons, answer);
 }
 
 std::unique_ptr<SearchDialog> QtDialogs::createSearchDialog(QWidget* parent, SearchDialogKind kind,

@@ -24,7 +24,7 @@ std::size_t withRoomToType(std::size_t bytes) {
 
 // Around a change of the text that is not the user's: no modification events (so no user edit),
 // no undo record and, when asked, no word wrap, so that a whole new text is wrapped once
-// afterwards, not on the way. Edited-line marks go with the old text.
+// afterwards, not on the way.
 class EditorControl::BulkChange {
   public:
     BulkChange(EditorControl& editor, bool unwrap)
@@ -62,8 +62,8 @@ EditorControl::EditorControl(QWidget* parent)
     configureStrikeOut();
     setHighlighter(nullptr);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int, int, int, int, int, int) {
-                onModified(position, type);
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                onModified(position, type, length);
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorControl::onUpdateUi);
     new ScrollHint(this);
@@ -74,7 +74,6 @@ void EditorControl::configureEditing() {
     setEolMode(EolUnix);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, true);
     SendScintilla(SCI_SETMODEVENTMASK, kModificationEvents);
-    markerDefine(Invisible, kEditedLineMarker);
     setAutoIndent(true);
     setTabWidth(kTabWidth);
     setIndentationWidth(kTabWidth);

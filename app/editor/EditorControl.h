@@ -10,7 +10,10 @@
 #include <QString>
 
 #include <compare>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QsciLexer;
 
@@ -48,9 +51,13 @@ class EditorControl : public QsciScintilla {
     int textLineCount() const;
 
     // Set by every edit of the user (typing, paste, cut, delete, undo, redo, drag and drop),
-    // never by the bulk operations above; cleared only through setModifiedFlag. Trailing blanks
-    // of a line the user edited go when the caret leaves it; that belongs to the user's edit
-    // and sets nothing of its own.
+    // never by the bulk operations above; cleared only through setModifiedFlag.
+    //
+    // A line the user edits keeps no trailing blanks: they go within the same edit (and its undo
+    // step), and a caret that stood in them stays where it was, in the virtual space beyond the
+    // line's end. A blank typed at the end of a line only moves the caret there; text typed
+    // beyond the end brings its blanks along. Undo and redo never trim, and lines the user has
+    // not edited keep their blanks.
     bool modifiedFlag() const { return modified_; }
     void setModifiedFlag(bool modified) { modified_ = modified; }
 
@@ -97,18 +104,27 @@ class EditorControl : public QsciScintilla {
     // every line of the text while wrapping, and walk all of them on every change.
     void setWrapMode(WrapMode mode) override;
 
+  public slots:
+    // Edits of the user, as when chosen from a menu.
+    void cut() override;
+    void paste() override;
+
   signals:
     // One signal for each insertion or deletion the user makes. (QsciScintilla's textChanged and
     // linesChanged are not emitted: see kModificationEvents.)
     void userEdited();
 
   protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   private:
     class BulkChange;
+    class UserEdit;
 
     void configureEditing();
     void configureView();
@@ -118,14 +134,23 @@ class EditorControl : public QsciScintilla {
     bool gutterOutdated() const;
     void updateGutterWidth();
 
-    void onModified(int position, int type);
+    void onModified(int position, int type, int length);
     void userEdit();
-    void markEdited(int line);
     void forgetEdits();
     void onUpdateUi();
     void settle();
-    void trimLeftLines(int caretLine);
-    void trimTrailingBlanks(int line);
+
+    void beginUserEdit();
+    void endUserEdit();
+    void typingOnly();
+    void trackEdit(int position, int type, int length);
+    void takePendingInsertion();
+    void trimEditedLines();
+    bool trimTrailingBlanks(long line);
+    bool leavesTrailingBlank(long from, long to, std::string_view inserted) const;
+    bool typeText(const QKeyEvent& event);
+    bool deleteCharacter(const QKeyEvent& event);
+    void realiseVirtualSpace();
 
     Place place(TextPoint point) const;
     TextPoint point(Place place) const;
@@ -147,9 +172,20 @@ class EditorControl : public QsciScintilla {
     int machineDepth_ = 0;    // inside the control's own changes (input-method preedit, trimming)
     int gutterDigits_ = 0;
     bool settleQueued_ = false;
-    bool linesMarked_ = false;  // some line carries the edited-line marker
-    bool markAdded_ = false;    // since the last settle
-    int settledCaretLine_ = 0;
+
+    // The user's edit in progress (see UserEdit).
+    int editDepth_ = 0;
+    bool coalescing_ = false;  // plain typing: no undo group, so that typing undoes in one step
+    bool groupOpen_ = false;
+    bool undoneOrRedone_ = false;
+    bool preediting_ = false;        // an input method's preedit text stands in the text
+    std::vector<long> editedLines_;  // in any order, some more than once
+    // An insertion whose line count shows only once it is done.
+    struct PendingInsertion {
+        long line = 0;
+        long linesBefore = 0;
+    };
+    std::optional<PendingInsertion> pendingInsertion_;
 };
 
 }  // namespace zv

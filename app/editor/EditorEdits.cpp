@@ -1,25 +1,129 @@
 // The user's edits: the modified flag, the user-edit signal, and the trailing blanks that go from
-// an edited line once the caret has left it.
+// the lines an edit leaves them on, within that edit.
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMetaObject>
-#include <QScopedValueRollback>
 
-#include "app/editor/Blanks.h"
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 #include "app/editor/EditorControl.h"
-#include "app/editor/EditorEvents.h"
 
 namespace zv {
+
+// Everything Scintilla changes while the control handles one event of the user (a key, an
+// input-method commit, a drop, a click that pastes, a menu command), together with the trim of
+// the lines that change leaves trailing blanks on, is one undo step: the undo group opens at the
+// first change. Plain typing opens none, so that Scintilla keeps undoing a run of typing in one
+// step; it cannot leave trailing blanks (see typeText).
+class EditorControl::UserEdit {
+  public:
+    explicit UserEdit(EditorControl& editor) : editor_(editor) { editor_.beginUserEdit(); }
+    ~UserEdit() { editor_.endUserEdit(); }
+    UserEdit(const UserEdit&) = delete;
+    UserEdit& operator=(const UserEdit&) = delete;
+
+  private:
+    EditorControl& editor_;
+};
+
 namespace {
 
-constexpr unsigned kEditedLineMask = 1U << kEditedLineMarker;
+// The events through which the user edits: keys, input methods, clicks (a middle click pastes),
+// drags and drops, the context menu.
+bool mayEdit(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+    }
+}
 
 }  // namespace
 
-void EditorControl::onModified(int position, int type) {
+bool EditorControl::event(QEvent* event) {
+    if (!mayEdit(event->type())) {
+        return QsciScintilla::event(event);
+    }
+    const UserEdit edit(*this);
+    return QsciScintilla::event(event);
+}
+
+bool EditorControl::viewportEvent(QEvent* event) {
+    if (!mayEdit(event->type())) {
+        return QsciScintilla::viewportEvent(event);
+    }
+    const UserEdit edit(*this);
+    return QsciScintilla::viewportEvent(event);
+}
+
+// The standard menu, run while the click is handled, so that its commands are the click's edit.
+void EditorControl::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (menu) {
+        menu->exec(event->globalPos());
+    }
+}
+
+void EditorControl::cut() {
+    const UserEdit edit(*this);
+    QsciScintilla::cut();
+}
+
+void EditorControl::paste() {
+    const UserEdit edit(*this);
+    QsciScintilla::paste();
+}
+
+void EditorControl::beginUserEdit() {
+    if (editDepth_++ == 0) {
+        coalescing_ = false;
+        undoneOrRedone_ = false;
+    }
+}
+
+void EditorControl::endUserEdit() {
+    if (--editDepth_ > 0) {
+        return;
+    }
+    takePendingInsertion();
+    if (undoneOrRedone_ || preediting_) {
+        editedLines_.clear();
+    } else {
+        trimEditedLines();
+    }
+    if (groupOpen_) {
+        groupOpen_ = false;
+        SendScintilla(SCI_ENDUNDOACTION);
+    }
+}
+
+// The event is plain typing: it needs no undo group of its own.
+void EditorControl::typingOnly() {
+    coalescing_ = !groupOpen_;
+}
+
+void EditorControl::onModified(int position, int type, int length) {
+    const bool byUser = (type & SC_PERFORMED_USER) != 0;
+    undoneOrRedone_ = undoneOrRedone_ || !byUser;
+    if (editDepth_ > 0 && byUser && !coalescing_ && !groupOpen_) {
+        groupOpen_ = true;
+        SendScintilla(SCI_BEGINUNDOACTION);
+    }
     if (machineDepth_ > 0) {
         return;
     }
-    if ((type & SC_PERFORMED_USER) != 0) {
-        markEdited(static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, position)));
+    if (editDepth_ > 0 && byUser) {
+        trackEdit(position, type, length);
     }
     userEdit();
 }
@@ -29,26 +133,46 @@ void EditorControl::userEdit() {
     emit userEdited();
 }
 
-void EditorControl::markEdited(int line) {
-    if ((markersAtLine(line) & kEditedLineMask) == 0) {
-        markerAdd(line, kEditedLineMarker);
-        linesMarked_ = true;
-        markAdded_ = true;
-    }
-}
-
 void EditorControl::forgetEdits() {
-    markerDeleteAll(kEditedLineMarker);
-    linesMarked_ = false;
-    markAdded_ = false;
+    editedLines_.clear();
+    pendingInsertion_.reset();
     emptyLine_ = false;
 }
 
-// Scintilla reports UI updates while it paints, when the text must not change and the gutter
-// must keep its width: both wait for the event loop.
+// The lines of the edit in progress, kept as line numbers through its later changes. How many
+// lines an insertion adds shows only once it is done: at the next change, or the edit's end.
+void EditorControl::trackEdit(int position, int type, int length) {
+    takePendingInsertion();
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, position);
+    if ((type & SC_MOD_BEFOREINSERT) != 0) {
+        pendingInsertion_ = PendingInsertion{line, SendScintilla(SCI_GETLINECOUNT)};
+        return;
+    }
+    const long removed = SendScintilla(SCI_LINEFROMPOSITION, position + length) - line;
+    for (long& edited : editedLines_) {
+        edited = edited > line + removed ? edited - removed : std::min(edited, line);
+    }
+    editedLines_.push_back(line);
+}
+
+void EditorControl::takePendingInsertion() {
+    if (!pendingInsertion_) {
+        return;
+    }
+    const PendingInsertion insertion = *std::exchange(pendingInsertion_, std::nullopt);
+    const long added = SendScintilla(SCI_GETLINECOUNT) - insertion.linesBefore;
+    for (long& edited : editedLines_) {
+        edited += edited > insertion.line ? added : 0;
+    }
+    for (long line = insertion.line; line <= insertion.line + added; ++line) {
+        editedLines_.push_back(line);
+    }
+}
+
+// Scintilla reports UI updates while it paints, when the gutter must keep its width: it changes
+// from the event loop.
 void EditorControl::onUpdateUi() {
-    const bool caretMoved = caretLine() - 1 != settledCaretLine_;
-    if (!settleQueued_ && (gutterOutdated() || (linesMarked_ && (markAdded_ || caretMoved)))) {
+    if (!settleQueued_ && gutterOutdated()) {
         settleQueued_ = true;
         QMetaObject::invokeMethod(this, &EditorControl::settle, Qt::QueuedConnection);
     }
@@ -56,39 +180,7 @@ void EditorControl::onUpdateUi() {
 
 void EditorControl::settle() {
     settleQueued_ = false;
-    markAdded_ = false;
     updateGutterWidth();
-    settledCaretLine_ = caretLine() - 1;
-    if (linesMarked_) {
-        trimLeftLines(settledCaretLine_);
-        linesMarked_ = (markersAtLine(settledCaretLine_) & kEditedLineMask) != 0;
-    }
-}
-
-// The text was the user's to change, so removing the blanks is no edit of its own.
-void EditorControl::trimLeftLines(int caretLine) {
-    const QScopedValueRollback trimming(machineDepth_, machineDepth_ + 1);
-    for (int line = markerFindPrevious(caretLine - 1, kEditedLineMask); line >= 0;
-         line = markerFindPrevious(line - 1, kEditedLineMask)) {
-        trimTrailingBlanks(line);
-    }
-    for (int line = markerFindNext(caretLine + 1, kEditedLineMask); line >= 0;
-         line = markerFindNext(line + 1, kEditedLineMask)) {
-        trimTrailingBlanks(line);
-    }
-}
-
-void EditorControl::trimTrailingBlanks(int line) {
-    markerDelete(line, kEditedLineMarker);
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
-    long textEnd = end;
-    while (textEnd > start && isBlank(SendScintilla(SCI_GETCHARAT, textEnd - 1))) {
-        --textEnd;
-    }
-    if (textEnd < end) {
-        SendScintilla(SCI_DELETERANGE, textEnd, end - textEnd);
-    }
 }
 
 }  // namespace zv

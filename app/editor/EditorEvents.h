@@ -1,4 +1,4 @@
-// What the editor control asks Scintilla to report, and how it marks the lines the user edited.
+// What the editor control asks Scintilla to report.
 #pragma once
 
 #include <Qsci/qsciscintillabase.h>
@@ -11,9 +11,5 @@ namespace zv {
 // on every keystroke. The "before" notifications come without either.
 inline constexpr int kModificationEvents =
     QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE;
-
-// The invisible marker on a line the user edited; Scintilla keeps it on its line as lines come
-// and go above it.
-inline constexpr int kEditedLineMarker = 24;
 
 }  // namespace zv

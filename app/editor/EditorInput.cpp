@@ -7,15 +7,31 @@
 
 namespace zv {
 
+//
+// The preedit text goes in and out of the text without undo records; an undo record made while it
+// stands in the text would hold positions that are wrong once it has gone. So the blanks up to a
+// caret beyond the end of its line are put in before any preedit text, and trailing blanks are
+// trimmed only once no preedit text is shown.
 void EditorControl::inputMethodEvent(QInputMethodEvent* event) {
-    const bool replacesText = !event->commitString().isEmpty() || event->replacementLength() != 0 ||
+    const QString commit = event->commitString();
+    const bool replacesText = !commit.isEmpty() || event->replacementLength() != 0 ||
                               (hasSelection() && !event->preeditString().isEmpty());
+    if (replacesText || !event->preeditString().isEmpty()) {
+        const QByteArray typed = commit.toUtf8();
+        const long caret = caretPlace().position;
+        if (!commit.isEmpty() && event->replacementLength() == 0 && !hasSelection() &&
+            !leavesTrailingBlank(caret, caret, std::string_view(typed.constData(), typed.size()))) {
+            typingOnly();
+        }
+        realiseVirtualSpace();
+    }
     {
         const QScopedValueRollback preedit(machineDepth_, machineDepth_ + 1);
         QsciScintilla::inputMethodEvent(event);
     }
+    preediting_ = !event->preeditString().isEmpty();
     if (replacesText) {
-        markEdited(caretLine() - 1);
+        editedLines_.push_back(caretLine() - 1);
         userEdit();
     }
 }

@@ -1,5 +1,6 @@
 // The keys the control handles itself: enhanced End, smart tabs, block indent with Tab and
-// Shift+Tab, and Backspace back to the previous indentation level.
+// Shift+Tab, Backspace back to the previous indentation level, and what typing does at the end of
+// a line (see EditorTrailingBlanks.cpp).
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -45,9 +46,16 @@ bool EditorControl::handleEditingKey(const QKeyEvent& event) {
             shiftSelectedLines(-1);
             return true;
         case Qt::Key_Backspace:
-            return modifiers == Qt::NoModifier && smartTabDelete();
-        default:
+            return (modifiers == Qt::NoModifier && smartTabDelete()) || deleteCharacter(event);
+        case Qt::Key_Delete:
+            return deleteCharacter(event);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The new line takes its indentation from a caret beyond the end of the line.
+            realiseVirtualSpace();
             return false;
+        default:
+            return typeText(event);
     }
 }
 
@@ -70,7 +78,8 @@ void EditorControl::enhancedEnd(bool extendSelection) {
 }
 
 // Tab fills blanks up to the start of the next word of the nearest non-blank line above,
-// counted from the caret's column; without one, up to the next tab stop.
+// counted from the caret's column; without one, up to the next tab stop. At the end of the line
+// it only moves the caret there.
 void EditorControl::smartTab() {
     const Place caret = caretPlace();
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret.position);
@@ -79,6 +88,10 @@ void EditorControl::smartTab() {
     int target = smartTabColumn(static_cast<int>(line), column);
     if (target <= column) {
         target = (column / tabWidth() + 1) * tabWidth();
+    }
+    if (caret.position == SendScintilla(SCI_GETLINEENDPOSITION, line)) {
+        setCaret({static_cast<int>(line) + 1, caretColumn() + target - column});
+        return;
     }
     const std::string blanks(target - realColumn, ' ');
     SendScintilla(SCI_INSERTTEXT, static_cast<uintptr_t>(caret.position), blanks.c_str());
@@ -110,12 +123,13 @@ int EditorControl::smartTabColumn(int line, int caretColumn) const {
 }
 
 // Backspace with only blanks left of the caret goes back to the indentation of the nearest
-// line above that is indented less than the caret's column (column 1 when there is none).
+// line above that is indented less than the caret's column (column 1 when there is none). On a
+// line of blanks only, the blanks go and the caret goes to that column.
 bool EditorControl::smartTabDelete() {
     const Place caret = caretPlace();
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret.position);
     const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    if (hasSelection() || caret.virtualSpace > 0 || caret.position == start) {
+    if (hasSelection() || (caret.position == start && caret.virtualSpace == 0)) {
         return false;
     }
     for (long at = start; at < caret.position; ++at) {
@@ -123,8 +137,15 @@ bool EditorControl::smartTabDelete() {
             return false;
         }
     }
-    const long column = SendScintilla(SCI_GETCOLUMN, caret.position);
+    const long column = SendScintilla(SCI_GETCOLUMN, caret.position) + caret.virtualSpace;
     const int target = previousIndentColumn(static_cast<int>(line), static_cast<int>(column));
+    if (caret.position == SendScintilla(SCI_GETLINEENDPOSITION, line)) {
+        if (caret.position > start) {
+            SendScintilla(SCI_DELETERANGE, start, caret.position - start);
+        }
+        setCaret({static_cast<int>(line) + 1, target + 1});
+        return true;
+    }
     const long from = SendScintilla(SCI_FINDCOLUMN, line, target);
     const std::string padding(target - SendScintilla(SCI_GETCOLUMN, from), ' ');
     beginUndoAction();

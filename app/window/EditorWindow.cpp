@@ -1,6 +1,5 @@
 // The window's components, its life and the one place where failures of its commands end.
 #include <Qsci/qsciprinter.h>
-#include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
@@ -157,14 +156,6 @@ void TEditor_F::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         invoke(&TEditor_F::FormActivate, this);
     }
-}
-
-void TEditor_F::closeEvent(QCloseEvent* event) {
-    if (role_ == WindowRole::Main && !mayDiscardText()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 }  // namespace zv

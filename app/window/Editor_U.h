@@ -21,6 +21,7 @@
 #include "app/goto/PlaceHold.h"
 #include "app/goto/PlaceHoldingDialogs.h"
 #include "app/search/TextSearch.h"
+#include "app/window/ShownFileState.h"
 #include "session/TTeX_U.h"
 
 class QLabel;
@@ -66,6 +67,9 @@ struct EditorContext {
         TEditor_F* captionOf = nullptr;
     };
     std::optional<PendingDocument> pendingDocument;
+    // The user closed the window while a build command waited and chose to stop it: what is left
+    // of that command shows no box.
+    bool stoppedForExit = false;
     // Where the main window keeps recovery copies of unsaved text; empty: none are kept.
     std::string recoveryFolder;
 };
@@ -79,6 +83,9 @@ class TEditor_F : public QMainWindow {
 
   public:
     using Handler = void (TEditor_F::*)(QObject* sender);
+    // How a document was read, so that it can be read again the same way.
+    // AsPlace: as a place asked for from outside is read (GotoPlace.h).
+    enum class Reading { Utf8, ByMark, ByContent, AsPlace };
 
     TEditor_F(EditorContext& context, WindowRole role = WindowRole::Main);
     ~TEditor_F() override;
@@ -188,14 +195,24 @@ class TEditor_F : public QMainWindow {
     void applyEditorFontFromSettings();
     void startupDocument();
 
-    void loadDocument(const std::string& path, bool byMark);
+    void loadDocument(const std::string& path, Reading reading);
     // By its content: UTF-8 when it is well-formed UTF-8, else by its byte-order mark.
     void loadDocumentByContent(const std::string& path);
+    void shown(const std::string& path, Reading reading, const std::optional<FileStamp>& stamp);
+    bool saveAs(bool ansi);
+    bool mayWriteTo(const std::string& name);
+    void checkShownFileOnDisk();
+    void reloadShownFile();
     void goToPlace(GotoRequest place);
     bool showsFile(const std::string& file) const;
     void centreOnLine(int line);
     void showText(DocumentText text);
+    bool mayReplaceText();
     bool mayDiscardText();
+    void textWritten();
+    void textDiscarded();
+    bool mayStopBuild();
+    void finishPrintouts();
     void showError(const std::string& text);
     void setSessionDocument(const std::string& name, bool fromSave);
     void refuseWhileRunning();
@@ -221,6 +238,9 @@ class TEditor_F : public QMainWindow {
     LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
     bool unwrittenEdits_ = false;
     std::string shownFile_;
+    Reading shownReading_ = Reading::ByContent;
+    ShownFileState shownOnDisk_;
+    bool checkingDisk_ = false;
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;

@@ -1,7 +1,12 @@
-// The file commands: open and save in UTF-8 or EUC-KR, a new empty document, the template.
+// The file commands: open and save in UTF-8 or EUC-KR, a new empty document, the template, and
+// the question before text that was never written to a file goes.
+#include <QStatusBar>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "app/editor/EditorControl.h"
+#include "app/goto/GotoPlace.h"
 #include "app/recovery/CopyHeader.h"
 #include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
@@ -13,6 +18,56 @@ namespace {
 
 constexpr const char* kDiscardQuestion =
     "The text has changes that are not saved in any file.\nDo you want to discard them?";
+constexpr const char* kSaveQuestion =
+    "The text has changes that are not saved in any file.\nDo you want to save them?";
+constexpr int kLossShownFor = 15000;
+
+DocumentText decoded(std::string_view bytes, const std::string& path, TEditor_F::Reading reading) {
+    switch (reading) {
+        case TEditor_F::Reading::Utf8:
+            return LoadUtf8(bytes, path);
+        case TEditor_F::Reading::ByMark:
+            return LoadByMark(bytes, path);
+        case TEditor_F::Reading::AsPlace:
+            return placeText(bytes, path);
+        case TEditor_F::Reading::ByContent:
+            break;
+    }
+    return IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path);
+}
+
+// Whether the bytes were read through their byte-order mark, or from the code page without one.
+bool readByMark(std::string_view bytes, TEditor_F::Reading reading) {
+    switch (reading) {
+        case TEditor_F::Reading::Utf8:
+            return false;
+        case TEditor_F::Reading::ByMark:
+            return true;
+        case TEditor_F::Reading::ByContent:
+        case TEditor_F::Reading::AsPlace:
+            break;
+    }
+    return !IsUtf8File(bytes);
+}
+
+// A file's bytes, and how many characters had to be written as '?'.
+struct EncodedFile {
+    std::string bytes;
+    std::size_t replaced = 0;
+};
+
+EncodedFile encoded(const DocumentText& text, bool ansi) {
+    if (!ansi) {
+        return {SaveUtf8(text), 0};
+    }
+    AnsiSave save = SaveAnsiCounting(text);
+    return {std::move(save.bytes), save.replaced};
+}
+
+QString lossMessage(std::size_t replaced) {
+    return replaced == 1 ? QString("1 character was saved as ? (not in EUC-KR)")
+                         : QString("%1 characters were saved as ? (not in EUC-KR)").arg(replaced);
+}
 
 }  // namespace
 
@@ -26,31 +81,28 @@ std::vector<FileFilter> documentFilters() {
 
 void TEditor_F::OpenFileClick(QObject* sender) {
     const std::optional<QString> chosen = context_.dialogs.openFile(this, OpenDialog1);
-    if (!chosen || !mayDiscardText()) {
+    if (!chosen || !mayReplaceText()) {
         return;
     }
     OpenDialog1.fileName = *chosen;
     const std::string name = chosen->toStdString();
-    loadDocument(name, sender->objectName() == "menuOpenEUCKR");
+    loadDocument(name, sender->objectName() == "menuOpenEUCKR" ? Reading::ByMark : Reading::Utf8);
     setSessionDocument(name, false);
 }
 
 // A file that cannot be read, or that is not well-formed UTF-8, fails before the editor changes.
-void TEditor_F::loadDocument(const std::string& path, bool byMark) {
+// The file's state is taken before it is read: a change made meanwhile is noticed later.
+void TEditor_F::loadDocument(const std::string& path, Reading reading) {
+    const std::optional<FileStamp> before = platform().files.fileStamp(path);
     const auto contents = platform().files.readContents(path);
-    showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
-    shownFile_ = path;
-    markProblems();
-    recovery_->loaded(path, loadedEncoding(contents->bytes(), byMark));
+    const std::string_view bytes = contents->bytes();
+    showText(decoded(bytes, path, reading));
+    shown(path, reading, before);
+    recovery_->loaded(path, loadedEncoding(bytes, readByMark(bytes, reading)));
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {
-    const auto contents = platform().files.readContents(path);
-    const std::string_view bytes = contents->bytes();
-    showText(IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path));
-    shownFile_ = path;
-    markProblems();
-    recovery_->loaded(path, loadedEncoding(bytes, !IsUtf8File(bytes)));
+    loadDocument(path, Reading::ByContent);
 }
 
 void TEditor_F::showText(DocumentText text) {
@@ -59,20 +111,44 @@ void TEditor_F::showText(DocumentText text) {
     unwrittenEdits_ = false;
 }
 
+// The editor now shows the file at `path` (none when empty), which was `stamp` on disk; it is
+// read again the same way when another program changes it.
+void TEditor_F::shown(const std::string& path, Reading reading,
+                      const std::optional<FileStamp>& stamp) {
+    shownFile_ = path;
+    shownReading_ = reading;
+    shownOnDisk_.take(stamp);
+    markProblems();
+}
+
 void TEditor_F::SaveasClick(QObject* sender) {
+    saveAs(sender->objectName() == "menuSaveEucKR");
+}
+
+// Whether the whole text is now in the chosen file. A code-page save that had to write '?' for
+// characters the code page lacks leaves the text counted as not written.
+bool TEditor_F::saveAs(bool ansi) {
     const std::optional<QString> chosen = context_.dialogs.saveFile(this, SaveDialog1);
     if (!chosen) {
-        return;
+        return false;
     }
     SaveDialog1.fileName = *chosen;
     const std::string name = chosen->toStdString();
+    if (!mayWriteTo(name)) {
+        return false;
+    }
+    bool written = false;
     try {
-        const DocumentText text{SynEditFile->utf8Text(), lineBreak_};
-        const bool ansi = sender->objectName() == "menuSaveEucKR";
-        platform().files.writeFile(name, ansi ? SaveAnsi(text) : SaveUtf8(text));
-        unwrittenEdits_ = false;
-        shownFile_ = name;
-        markProblems();
+        const EncodedFile file = encoded({SynEditFile->utf8Text(), lineBreak_}, ansi);
+        platform().files.writeFile(name, file.bytes);
+        shown(name, ansi ? Reading::ByMark : Reading::Utf8, platform().files.fileStamp(name));
+        if (file.replaced == 0) {
+            textWritten();
+            written = true;
+        } else {
+            unwrittenEdits_ = true;
+            StatusBarMain->showMessage(lossMessage(file.replaced), kLossShownFor);
+        }
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
@@ -81,21 +157,21 @@ void TEditor_F::SaveasClick(QObject* sender) {
     } catch (const std::exception&) {
         showError("Cannot save " + name + ".");
     }
+    return written;
 }
 
 void TEditor_F::menuNewClick(QObject*) {
-    if (!mayDiscardText()) {
+    if (!mayReplaceText()) {
         return;
     }
     SynEditFile->clearAll();
     SynEditFile->setModifiedFlag(false);
     unwrittenEdits_ = false;
-    shownFile_.clear();
-    markProblems();
+    shown({}, Reading::ByContent, std::nullopt);
 }
 
 void TEditor_F::menuXoblivoirClick(QObject*) {
-    if (!mayDiscardText()) {
+    if (!mayReplaceText()) {
         return;
     }
     SynEditFile->clearAll();
@@ -104,11 +180,31 @@ void TEditor_F::menuXoblivoirClick(QObject*) {
         SynEditFile->appendLine(QString::fromUtf8(line));
     }
     unwrittenEdits_ = false;
-    shownFile_.clear();
-    markProblems();
+    shown({}, Reading::ByContent, std::nullopt);
 }
 
-// Text typed since the last load or save would be lost: the user decides.
+// Text typed since the last load or save would be lost: the user saves it first (the UTF-8 save,
+// through its dialog), throws it away, or keeps it. A save that is cancelled or fails keeps it.
+bool TEditor_F::mayReplaceText() {
+    if (!unwrittenEdits_) {
+        return true;
+    }
+    switch (context_.dialogs.message(this, {BoxKind::Plain,
+                                            BoxType::Confirmation,
+                                            BoxButtons::SaveDiscardCancel,
+                                            kSaveQuestion,
+                                            {}})) {
+        case BoxAnswer::Save:
+            return saveAs(false);
+        case BoxAnswer::Discard:
+            textDiscarded();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same question without the save: Yes throws the text away, No keeps it.
 bool TEditor_F::mayDiscardText() {
     if (!unwrittenEdits_) {
         return true;
@@ -119,9 +215,20 @@ bool TEditor_F::mayDiscardText() {
             {BoxKind::Plain, BoxType::Confirmation, BoxButtons::YesNo, kDiscardQuestion, {}}) ==
         BoxAnswer::Yes;
     if (discard) {
-        recovery_->discarded(shownFile_);
+        textDiscarded();
     }
     return discard;
+}
+
+// The whole text as the editor shows it is in the file just saved.
+void TEditor_F::textWritten() {
+    unwrittenEdits_ = false;
+}
+
+// The user chose to throw away the text's edits that were never written.
+void TEditor_F::textDiscarded() {
+    unwrittenEdits_ = false;
+    recovery_->discarded(shownFile_);
 }
 
 // The session follows an open or a save at once, or, while a build command still waits for a

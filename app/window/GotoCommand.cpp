@@ -4,10 +4,7 @@
 #include <utility>
 
 #include "app/editor/EditorControl.h"
-#include "app/goto/GotoPlace.h"
 #include "app/goto/GotoReport.h"
-#include "app/recovery/CopyHeader.h"
-#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
@@ -39,12 +36,7 @@ void TEditor_F::goToPlace(GotoRequest place) {
                 if (!discard) {
                     return;
                 }
-                const auto contents = platform().files.readContents(place.file);
-                const std::string_view bytes = contents->bytes();
-                showText(placeText(bytes, place.file));
-                shownFile_ = place.file;
-                markProblems();
-                recovery_->loaded(place.file, loadedEncoding(bytes, !IsUtf8File(bytes)));
+                loadDocument(place.file, Reading::AsPlace);
                 OpenDialog1.fileName = QString::fromStdString(place.file);
                 setSessionDocument(place.file, false);
             }

@@ -72,6 +72,7 @@ void TEditor_F::applyEditorFontFromSettings() {
 
 void TEditor_F::FormActivate(QObject*) {
     SynEditFile->setFocus();
+    checkShownFileOnDisk();
 }
 
 void TEditor_F::TimerMainTimer(QObject*) {

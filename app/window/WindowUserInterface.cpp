@@ -41,7 +41,12 @@ void WindowUserInterface::attach(EditorContext& context, TEditor_F& mainWindow) 
     mainWindow_ = &mainWindow;
 }
 
+// After the user stopped the build to close the window, the rest of that command asks nothing:
+// every box gets the answer that does least.
 BoxAnswer WindowUserInterface::showMessage(const MessageBox& box) {
+    if (context_ != nullptr && context_->stoppedForExit) {
+        return box.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+    }
     return dialogs_.message(openCorrections_ > 0 ? nullptr : mainWindow_, box);
 }
 
@@ -58,7 +63,7 @@ std::unique_ptr<ConfigEditor> WindowUserInterface::openConfigEditor(const std::s
 }
 
 void WindowUserInterface::bringToFront() {
-    if (mainWindow_ != nullptr) {
+    if (mainWindow_ != nullptr && mainWindow_->isVisible()) {
         mainWindow_->bringToFront();
     }
 }

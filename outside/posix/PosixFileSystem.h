@@ -34,6 +34,8 @@ class PosixFileSystem : public FileSystem {
     // mkdtemp: mode 0700, six random characters after "zuvevaraderi-".
     std::string createPrivateDirectory(const std::string& parent) override;
     bool removeTree(const std::string& path) override;
+    // stat(2): device, inode, size and the modification time to the nanosecond.
+    std::optional<FileStamp> fileStamp(const std::string& path) const override;
     std::string programPath() const override;
     // An exact match of the name first, then the first variable whose name differs only in
     // ASCII letter case.

@@ -123,6 +123,9 @@ bool PosixProcesses::isOwnProgram(const std::string& commandLine) const {
 
 void PosixProcesses::shellOpen(const std::string& file, const std::string& parameters,
                                const std::string& workDir, bool show) {
+    if (stopped_) {
+        return;
+    }
     const std::string commandLine = file + " " + parameters;
     const Launch launch = resolve(commandLine, workDir);
     const std::string named = programToken(commandLine).name;
@@ -196,7 +199,7 @@ void PosixProcesses::openDocument(const std::string& document, const std::string
 std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
                                                             const std::string& workDir, bool show) {
     const Launch launch = resolve(commandLine, workDir);
-    if (launch.program.empty() ||
+    if (stopped_ || launch.program.empty() ||
         (!launch.interpreted && namesDocumentOfFolder(commandLine, workDir))) {
         return nullptr;
     }
@@ -212,8 +215,15 @@ std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& c
     std::shared_ptr<const void> inputHold = relay ? detached_.holdInput() : nullptr;
     auto waited = std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
                                                   std::move(inputHold));
-    return std::make_unique<WatchedProcess>(std::move(waited), watched(commandLine, workDir, true),
-                                            console_);
+    WaitedProcess& tool = *waited;
+    return waited_.adopt(std::make_unique<WatchedProcess>(
+                             std::move(waited), watched(commandLine, workDir, true), console_),
+                         tool);
+}
+
+void PosixProcesses::stopForExit() {
+    stopped_ = true;
+    waited_.stopAll();
 }
 
 CaptureStart PosixProcesses::startCaptured(const std::string& commandLine) {

@@ -24,6 +24,7 @@
 #include "outside/posix/DetachedConsoles.h"
 #include "outside/posix/ProgramSearch.h"
 #include "outside/posix/Spawn.h"
+#include "outside/posix/WaitedTools.h"
 
 namespace zv {
 
@@ -52,6 +53,9 @@ class PosixProcesses : public Processes {
     std::string findAssociatedProgram(const std::string& file) override;
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
+    // Stops the waited tools' process groups; shell opens and waited launches do nothing
+    // afterwards (captured runs, which only answer questions, still run).
+    void stopForExit() override;
 
     // Whether the program a command line names is found in the program's own directory.
     bool isOwnProgram(const std::string& commandLine) const;
@@ -85,6 +89,8 @@ class PosixProcesses : public Processes {
     std::chrono::milliseconds queryTimeout_;
     bool consoles_;
     posix::DetachedConsoles detached_;
+    posix::WaitedTools waited_;
+    bool stopped_ = false;
     std::uint64_t toolsStarted_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "outside/posix/ProcessGroupStop.h"
 #include "outside/posix/Spawn.h"
 
 namespace zv::posix {
@@ -61,6 +62,12 @@ bool WaitedProcess::waitFor(std::chrono::milliseconds timeout) {
             return false;
         }
         pollOnce(left);
+    }
+}
+
+void WaitedProcess::stop() {
+    if (!exit_) {
+        stopProcessGroup(pid_);
     }
 }
 

@@ -27,6 +27,8 @@ class WaitedProcess : public ChildProcess {
     WaitedProcess& operator=(const WaitedProcess&) = delete;
 
     bool waitFor(std::chrono::milliseconds timeout) override;
+    // Ends the tool and the processes it started (its process group); waitFor then sees it end.
+    void stop();
     // How the tool ended, once waitFor has seen its end.
     const std::optional<ToolExit>& exit() const { return exit_; }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/codec/DocumentCodec.h"
@@ -227,6 +228,28 @@ TEST(DocumentCodecEncodingTest, CodePage949WritesOneQuestionMarkPerMissingCharac
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SaveAnsi({c.utf8, LineBreakStyle::CrLf}), c.bytes);
+        const AnsiSave counted = SaveAnsiCounting({c.utf8, LineBreakStyle::CrLf});
+        EXPECT_EQ(counted.bytes, c.bytes);
+        EXPECT_EQ(counted.replaced, static_cast<std::size_t>(std::ranges::count(c.bytes, '?')));
+    }
+}
+
+// Only what the code page lacks is counted: never a question mark of the text, a character the
+// code page has, or a line break it can write; a line separator it cannot write counts at every
+// line break.
+TEST(DocumentCodecEncodingTest, CodePage949CountsTheCharactersItReplaced) {
+    const struct {
+        const char* name;
+        DocumentText text;
+        std::size_t replaced;
+    } cases[] = {
+        {"nothing missing", {"가?\n韓\r?", LineBreakStyle::CrLf}, 0},
+        {"one missing among question marks", {"??\xE0\xB8\x81??", LineBreakStyle::Lf}, 1},
+        {"line separators", {"a\nb\nc\xE0\xB8\x81", LineBreakStyle::LineSeparator}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SaveAnsiCounting(c.text).replaced, c.replaced);
     }
 }
 

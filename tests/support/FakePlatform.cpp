@@ -37,7 +37,7 @@ class FakeChild : public ChildProcess {
     FakeChild(FakePlatform& fake, int waits) : fake_(fake), waitsLeft_(waits) {}
     bool waitFor(std::chrono::milliseconds timeout) override {
         fake_.events.push_back("wait " + std::to_string(timeout.count()));
-        return waitsLeft_-- <= 0;
+        return waitsLeft_-- <= 0 || fake_.stoppedForExit;
     }
 
   private:
@@ -204,6 +204,16 @@ std::int32_t FakePlatform::modificationTime(const std::string& path) const {
     return fileExists(path) ? entries_.at(key(path)).mtime : -1;
 }
 
+std::optional<FileStamp> FakePlatform::fileStamp(const std::string& path) const {
+    if (!fileExists(path)) {
+        return std::nullopt;
+    }
+    const FileEntry& entry = entries_.at(key(path));
+    const auto serial = static_cast<std::uint64_t>(entry.order);
+    return FileStamp{1, serial, static_cast<std::int64_t>(entry.bytes.size()),
+                     static_cast<std::int64_t>(serial)};
+}
+
 std::vector<DirEntry> FakePlatform::listDirectory(const std::string& pattern) const {
     std::vector<const FileEntry*> found;
     std::string here = key(cwd_);
@@ -297,6 +307,10 @@ void FakePlatform::record(const Launch& launch, const std::string& text) {
 
 void FakePlatform::shellOpen(const std::string& file, const std::string& parameters,
                              const std::string& workDir, bool show) {
+    if (stoppedForExit) {
+        events.push_back("refused open " + file);
+        return;
+    }
     Launch launch{Launch::Kind::ShellOpen, file, parameters, {}, workDir, show, false};
     record(launch, "open " + file + " | " + parameters + " | " + workDir +
                        (show ? " | shown" : " | hidden"));
@@ -304,6 +318,10 @@ void FakePlatform::shellOpen(const std::string& file, const std::string& paramet
 
 std::unique_ptr<ChildProcess> FakePlatform::createProcess(const std::string& commandLine,
                                                           const std::string& workDir, bool show) {
+    if (stoppedForExit) {
+        events.push_back("refused process " + commandLine);
+        return nullptr;
+    }
     if (failingPrograms.count(upperAscii(firstToken(commandLine)))) {
         events.push_back("failed " + commandLine);
         return nullptr;
@@ -414,6 +432,11 @@ std::unique_ptr<ConfigEditor> FakePlatform::openConfigEditor(const std::string& 
 void FakePlatform::bringToFront() {
     ++frontCount;
     events.push_back("front");
+}
+
+void FakePlatform::stopForExit() {
+    events.push_back("stop for exit");
+    stoppedForExit = true;
 }
 
 void FakePlatform::handlePendingMessages() {

@@ -61,6 +61,8 @@ class FakePlatform : public FileSystem,
     void writeFile(const std::string& path, std::string_view bytes) override;
     bool deleteFile(const std::string& path) override;
     std::int32_t modificationTime(const std::string& path) const override;
+    // Device 1; every write makes a new file (a new inode), as an atomic replace does.
+    std::optional<FileStamp> fileStamp(const std::string& path) const override;
     std::vector<DirEntry> listDirectory(const std::string& pattern) const override;
     std::string currentDirectory() const override { return cwd_; }
     bool setCurrentDirectory(const std::string& path) override;
@@ -81,6 +83,8 @@ class FakePlatform : public FileSystem,
     std::string findAssociatedProgram(const std::string& file) override;
     std::optional<std::vector<ProcessEntry>> listProcesses() override;
     bool terminate(std::uint32_t processId) override;
+    // Recorded as "stop for exit"; waited processes end, and later launches are refused.
+    void stopForExit() override;
 
     // --- Registry -------------------------------------------------------------------------
     std::optional<std::string> readString(Hive hive, const std::string& key,
@@ -116,6 +120,7 @@ class FakePlatform : public FileSystem,
     // What the config editor saves in place of the file's text (the user's correction).
     std::string configCorrection = "<dir>C:/WINDOWS/FONTS</dir>";
     int frontCount = 0;
+    bool stoppedForExit = false;
     int pumpCount = 0;
     // How often each file was read, by its absolute path.
     mutable std::map<std::string, int> reads;

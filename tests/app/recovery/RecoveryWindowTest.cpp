@@ -117,6 +117,23 @@ TEST_F(RecoveryWindow, TypingKeepsACopyThatASaveRemoves) {
     EXPECT_TRUE(waitForCopies({}));
 }
 
+// A code-page save that wrote '?' for a character the code page lacks leaves the text unsaved:
+// its copy stays, now for the code page, until a save that writes every character.
+TEST_F(RecoveryWindow, ALossyCodePageSaveKeepsTheCopy) {
+    const std::string path = put("a.tex", "\xE0\xB8\x81\n");  // U+0E01, not in code page 949
+    start({QString::fromStdString(path)});
+    type("typed ");
+    ASSERT_TRUE(waitForCopies({"typed \xE0\xB8\x81\n"}));
+    f.dialogs.fileChoices = {QString::fromStdString(path), QString::fromStdString(path)};
+    f.choose("menuSaveEucKR");
+    ASSERT_TRUE(f.window->hasUnwrittenEdits());
+    QTest::qWait(2 * RecoveryKeeper::kPause.count());
+    ASSERT_THAT(copiedTexts(), ElementsAre("typed \xE0\xB8\x81\n"));
+    EXPECT_EQ(copies()[0].header.encoding, "CP949");
+    f.choose("menuSaveUTF8");
+    EXPECT_TRUE(waitForCopies({}));
+}
+
 TEST_F(RecoveryWindow, TypingOnKeepsTheCopyUpToDate) {
     start();
     type("first");
@@ -131,11 +148,11 @@ TEST_F(RecoveryWindow, AnAnsweredDiscardRemovesTheCopy) {
     start();
     type("never saved");
     ASSERT_TRUE(waitForCopies({"never saved"}));
-    f.dialogs.answers = {BoxAnswer::No};
+    f.dialogs.answers = {BoxAnswer::Cancel};
     f.choose("menuNew");
     QTest::qWait(2 * RecoveryKeeper::kPause.count());
     EXPECT_THAT(copiedTexts(), ElementsAre("never saved"));
-    f.dialogs.answers = {BoxAnswer::Yes};
+    f.dialogs.answers = {BoxAnswer::Discard};
     f.choose("menuNew");
     EXPECT_TRUE(waitForCopies({}));
 }
@@ -182,7 +199,7 @@ TEST_F(RecoveryWindow, ADeclinedCopyStaysUntilItsFileIsSavedOrDiscarded) {
             f.dialogs.fileChoices = {QString::fromStdString(path)};
             f.choose("menuSaveUTF8");
         } else {
-            f.dialogs.answers = {BoxAnswer::Yes};
+            f.dialogs.answers = {BoxAnswer::Discard};
             f.choose("menuNew");
         }
         EXPECT_TRUE(waitForCopies({}));

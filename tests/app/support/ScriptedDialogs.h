@@ -83,7 +83,7 @@ class ScriptedDialogs : public Dialogs {
             answers.pop_front();
             return answer;
         }
-        return box.buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
+        return defaultAnswer(box.buttons);
     }
 
     std::unique_ptr<SearchDialog> createSearchDialog(QWidget*, SearchDialogKind kind,
@@ -127,7 +127,7 @@ class ScriptedDialogs : public Dialogs {
 
     // The names the next file dialogs choose; an empty entry cancels. With none left: cancel.
     std::deque<QString> fileChoices;
-    std::deque<BoxAnswer> answers;         // next box answers; then Ok, or No for a question
+    std::deque<BoxAnswer> answers;  // next box answers; then Ok, No, or Cancel for Save/Discard
     std::deque<PrintChoice> printChoices;  // the next print dialogs' choices; with none: cancel
     std::deque<std::optional<FontChoice>> fontChoices;  // the next fonts chosen; nullopt: cancel
     // Runs once while the next box is shown, as the window's messages flow under a real box.
@@ -143,6 +143,19 @@ class ScriptedDialogs : public Dialogs {
     std::vector<FontChoice> fontsShown;
 
   private:
+    // A question left unanswered by the script keeps everything as it is.
+    static BoxAnswer defaultAnswer(BoxButtons buttons) {
+        switch (buttons) {
+            case BoxButtons::YesNo:
+                return BoxAnswer::No;
+            case BoxButtons::SaveDiscardCancel:
+                return BoxAnswer::Cancel;
+            case BoxButtons::Ok:
+                break;
+        }
+        return BoxAnswer::Ok;
+    }
+
     void choosing() {
         if (whileChoosingFile) {
             std::exchange(whileChoosingFile, nullptr)();

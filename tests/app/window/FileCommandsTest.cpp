@@ -2,6 +2,8 @@
 // document, and what is asked before text that was never saved is thrown away.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "support/WindowFixture.h"
@@ -149,9 +151,11 @@ TEST(SaveFile, AFailedSaveSaysSoAndKeepsTheOldFileAndTheFlag) {
     f.editor().appendLine("new");
     f.editor().setModifiedFlag(true);
     f.dialogs.fileChoices = {"/ro/a.tex"};
+    f.dialogs.answers = {BoxAnswer::Yes};  // replacing a file the editor does not show
     f.choose("menuSaveUTF8");
-    EXPECT_EQ(f.dialogs.boxTexts(), std::vector<std::string>{"Cannot save /ro/a.tex."});
-    EXPECT_EQ(f.dialogs.boxes[0].type, BoxType::Error);
+    ASSERT_EQ(f.dialogs.boxes.size(), 2u);
+    EXPECT_EQ(f.dialogs.boxes[1].text, "Cannot save /ro/a.tex.");
+    EXPECT_EQ(f.dialogs.boxes[1].type, BoxType::Error);
     EXPECT_EQ(f.fake.contents("/ro/a.tex"), "old");
     EXPECT_TRUE(f.editor().modifiedFlag());
     EXPECT_EQ(f.session().FileName, "");
@@ -159,7 +163,7 @@ TEST(SaveFile, AFailedSaveSaysSoAndKeepsTheOldFileAndTheFlag) {
 }
 
 // The modified flag: New and the UTF-8 Save clear it, the template sets it, Open and the EUC-KR
-// Save leave it as it was.
+// Save leave it as it was. (The saves write the file the editor shows.)
 TEST(ModifiedFlag, FollowsTheFileCommands) {
     struct Step {
         const char* item;
@@ -175,7 +179,7 @@ TEST(ModifiedFlag, FollowsTheFileCommands) {
     for (const Step& step : steps) {
         WindowFixture f;
         f.fake.addFile("/w/a.tex", "a");
-        f.start();
+        f.start({"/w/a.tex"});
         f.editor().setModifiedFlag(step.before);
         f.dialogs.fileChoices = {"/w/a.tex"};
         f.choose(step.item);
@@ -198,27 +202,50 @@ TEST(NewDocument, LeavesTheSessionsDocumentAndTheCaption) {
     EXPECT_FALSE(f.editor().isUndoAvailable());
 }
 
-// Text typed since the last open or save is asked about before New, the template, Open or Exit
-// throw it away; No keeps it.
-TEST(UnwrittenEdits, AreAskedAboutBeforeTheyAreThrownAway) {
-    for (const char* item : {"menuNew", "menuXoblivoir", "Open2", "MenuExit"}) {
-        for (BoxAnswer answer : {BoxAnswer::No, BoxAnswer::Yes}) {
+// Text typed since the last open or save is asked about before New, the template, Open, e&Xit or
+// the close button throw it away: Save saves it through the UTF-8 save and its dialog and then
+// goes on, Discard throws it away, Cancel keeps everything; so does a save that is cancelled.
+TEST(UnwrittenEdits, AreSavedDiscardedOrKeptAsTheUserChooses) {
+    struct Answer {
+        BoxAnswer answer;
+        QString saveAs;  // the name chosen in the save dialog; empty: cancelled
+        bool goesOn;
+    };
+    const std::vector<Answer> answers = {{BoxAnswer::Cancel, {}, false},
+                                         {BoxAnswer::Discard, {}, true},
+                                         {BoxAnswer::Save, "/w/s.tex", true},
+                                         {BoxAnswer::Save, {}, false}};
+    for (const char* item : {"menuNew", "menuXoblivoir", "Open2", "MenuExit", "close"}) {
+        for (const Answer& a : answers) {
             WindowFixture f;
             f.fake.addFile("/w/b.tex", "other");
             f.start();
             f.window->show();
             QTest::keyClicks(f.window->SynEditFile, "typed");
             ASSERT_TRUE(f.window->hasUnwrittenEdits());
-            f.dialogs.fileChoices = {"/w/b.tex"};
-            f.dialogs.answers = {answer};
-            f.choose(item);
-            ASSERT_EQ(f.dialogs.boxes.size(), 1u) << item;
-            EXPECT_EQ(f.dialogs.boxes[0].buttons, BoxButtons::YesNo);
-            const bool kept = answer == BoxAnswer::No;
-            if (std::string(item) == "MenuExit") {
-                EXPECT_EQ(f.window->isVisible(), kept);
+            if (std::string(item) == "Open2") {
+                f.dialogs.fileChoices = {"/w/b.tex"};
+            }
+            f.dialogs.fileChoices.push_back(a.saveAs);
+            f.dialogs.answers = {a.answer};
+            if (std::string(item) == "close") {
+                f.window->close();
             } else {
-                EXPECT_EQ(f.text() == "typed", kept) << item;
+                f.choose(item);
+            }
+            const std::string trace = std::string(item) + " answered " +
+                                      std::to_string(static_cast<int>(a.answer)) + " " +
+                                      a.saveAs.toStdString();
+            ASSERT_EQ(f.dialogs.boxes.size(), 1u) << trace;
+            EXPECT_EQ(f.dialogs.boxes[0].buttons, BoxButtons::SaveDiscardCancel);
+            EXPECT_EQ(f.fake.hasFile("/w/s.tex"), !a.saveAs.isEmpty()) << trace;
+            if (f.fake.hasFile("/w/s.tex")) {
+                EXPECT_EQ(f.fake.contents("/w/s.tex"), kMark + "typed") << trace;
+            }
+            if (std::string(item) == "MenuExit" || std::string(item) == "close") {
+                EXPECT_EQ(f.window->isVisible(), !a.goesOn) << trace;
+            } else {
+                EXPECT_EQ(f.text() == "typed", !a.goesOn) << trace;
             }
         }
     }
@@ -237,6 +264,58 @@ TEST(UnwrittenEdits, NothingIsAskedOnceTheTextIsInAFile) {
         EXPECT_TRUE(f.dialogs.boxes.empty()) << save;
         EXPECT_EQ(f.text(), "");
     }
+}
+
+// Characters code page 949 lacks are saved as '?': the status bar says how many, and the text
+// still counts as not written, so New asks before it goes.
+TEST(UnwrittenEdits, ACodePageSaveThatLostCharactersLeavesThemUnwritten) {
+    struct Case {
+        QString typed;
+        std::string file;
+        QString message;  // empty: the text is written
+    };
+    const std::vector<Case> cases = {
+        {"가나", "\xB0\xA1\xB3\xAA", {}},
+        {"a?\u0E01", "a??", "1 character was saved as ? (not in EUC-KR)"},
+        {"\u0E01\u0E02?\u0E03", "????", "3 characters were saved as ? (not in EUC-KR)"},
+    };
+    for (const Case& c : cases) {
+        WindowFixture f;
+        f.fake.addDirectory("/w");
+        f.start();
+        f.window->show();
+        for (const QChar ch : c.typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(f.window->SynEditFile, &press);
+        }
+        ASSERT_EQ(f.text(), c.typed.toStdString());
+        f.dialogs.fileChoices = {"/w/a.tex"};
+        f.choose("menuSaveEucKR");
+        EXPECT_EQ(f.fake.contents("/w/a.tex"), c.file);
+        EXPECT_EQ(f.window->StatusBarMain->currentMessage(), c.message);
+        EXPECT_EQ(f.window->hasUnwrittenEdits(), !c.message.isEmpty());
+        f.choose("menuNew");
+        EXPECT_EQ(f.dialogs.boxes.size(), c.message.isEmpty() ? 0u : 1u);
+    }
+}
+
+// Blanks typed at the end of a line never reach the file, and nothing changes the text after a
+// save: the editor shows what was saved for as long as it says nothing is modified.
+TEST(SaveFile, TheSavedFileIsWhatTheEditorShows) {
+    WindowFixture f;
+    f.fake.addFile("/w/a.tex", "ab\ncd");
+    f.start({"/w/a.tex"});
+    f.window->show();
+    f.editor().setCaret({1, 3});
+    QTest::keyClicks(f.window->SynEditFile, "x  ");
+    f.dialogs.fileChoices = {"/w/a.tex"};
+    f.choose("menuSaveUTF8");
+    EXPECT_EQ(f.fake.contents("/w/a.tex"), kMark + "abx\ncd");
+    QTest::keyClick(f.window->SynEditFile, Qt::Key_Down);
+    QTest::keyClick(f.window->SynEditFile, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kMark + f.text(), f.fake.contents("/w/a.tex"));
+    EXPECT_FALSE(f.editor().modifiedFlag());
 }
 
 }  // namespace

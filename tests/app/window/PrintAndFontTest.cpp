@@ -248,6 +248,25 @@ TEST(PrintCommand, ALongTextPrintsItsFirstPageAtOnceAndTheRestLater) {
     EXPECT_GT(boxes(pdf).size(), 5u);
 }
 
+// The window closed while later pages still print: they are printed before it goes.
+TEST(PrintCommand, ClosingTheWindowFinishesThePrintout) {
+    std::string text;
+    for (int line = 1; line <= 600; ++line) {
+        text += "line " + std::to_string(line) + "\n";
+    }
+    PrintWindow f(text);
+    const QString pdf = f.dir.filePath("closed.pdf");
+    f.dialogs.printChoices.push_back({pdf, QPrinter::AllPages, 1});
+    f.choose("MenuPrint");
+    ASSERT_EQ(f.window->findChildren<PrintJob*>().size(), 1);
+    f.window->show();
+    f.window->close();
+    EXPECT_FALSE(f.window->isVisible());
+    const std::vector<Page> pages = boxes(pdf);
+    EXPECT_GT(pages.size(), 5u);
+    EXPECT_TRUE(wordsOf(pages).contains("600"));
+}
+
 TEST(PrintCommand, APrinterThatCannotBeOpenedIsReported) {
     PrintWindow f("text");
     f.dialogs.printChoices.push_back({"/nonexistent-folder/out.pdf", QPrinter::AllPages, 1});
