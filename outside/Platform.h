@@ -88,6 +88,9 @@ class ChildProcess {
     virtual ~ChildProcess() = default;
     // Waits at most `timeout`; true once the process has ended.
     virtual bool waitFor(std::chrono::milliseconds timeout) = 0;
+    // Descriptors an event loop may watch between two waits: each becomes readable when the
+    // process has ended or has output that waitFor(0ms) would hand on. Empty where there are none.
+    virtual std::vector<int> readinessDescriptors() const { return {}; }
 };
 
 // A hidden process whose standard output and standard error are read through one pipe.
@@ -219,6 +222,13 @@ class UserInterface {
     virtual void bringToFront() = 0;
     // Lets the window handle every pending message (keeps it live while a tool runs).
     virtual void handlePendingMessages() = 0;
+    // The pause between two waits for a tool, where the window can do better than handling its
+    // pending messages and sleeping: it handles its messages as they come for at most `pause` and
+    // returns as soon as `tool` has ended. False when it cannot; the caller then handles the
+    // pending messages and sleeps.
+    virtual bool pauseForTool(ChildProcess& /*tool*/, std::chrono::milliseconds /*pause*/) {
+        return false;
+    }
 };
 
 // The console pane of the window, where a tool started with its window shown runs: it shows

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "outside/Platform.h"
 #include "outside/posix/PtyRelay.h"
@@ -26,6 +27,9 @@ class WaitedProcess : public ChildProcess {
     WaitedProcess& operator=(const WaitedProcess&) = delete;
 
     bool waitFor(std::chrono::milliseconds timeout) override;
+    // The process descriptor, and the relay's terminal while it is open; none once the tool has
+    // ended, or without process descriptors (kernels before 5.3).
+    std::vector<int> readinessDescriptors() const override;
 
   private:
     bool reapIfEnded();
