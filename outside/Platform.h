@@ -31,6 +31,16 @@ class FileContents {
     virtual std::string_view bytes() const = 0;
 };
 
+// A file read piece by piece.
+class FileReader {
+  public:
+    virtual ~FileReader() = default;
+    virtual std::uint64_t size() const = 0;
+    // The bytes from `offset` on, `length` of them or as many as there are. Throws Failure naming
+    // the file when they cannot be read.
+    virtual std::string read(std::uint64_t offset, std::size_t length) const = 0;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -46,6 +56,9 @@ class FileSystem {
     // The same, for a caller that only looks at the bytes: a backend may hold a large file where
     // it costs less than a string would.
     virtual std::unique_ptr<const FileContents> readContents(const std::string& path) const;
+    // The file, to be read in pieces; throws Failure naming the path when it cannot be opened.
+    // The default reads it whole at once.
+    virtual std::unique_ptr<FileReader> openReader(const std::string& path) const;
 
     // Replaces the file atomically (a temporary file beside it, then renamed over it, keeping the
     // target's permissions). Throws Failure naming the path; the old file is then untouched.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -52,6 +53,35 @@ class Descriptor {
     throw Failure(std::string(what) + " \"" + path + "\". " + std::strerror(errno));
 }
 
+class PieceReader : public FileReader {
+  public:
+    PieceReader(int fd, std::uint64_t size, std::string path)
+        : fd_(fd), size_(size), path_(std::move(path)) {}
+
+    std::uint64_t size() const override { return size_; }
+
+    std::string read(std::uint64_t offset, std::size_t length) const override {
+        std::string bytes(offset < size_ ? std::min<std::uint64_t>(length, size_ - offset) : 0,
+                          '\0');
+        for (std::size_t got = 0; got < bytes.size();) {
+            const ssize_t n = pread(fd_.get(), bytes.data() + got, bytes.size() - got,
+                                    static_cast<off_t>(offset + got));
+            if (n == 0) {
+                bytes.resize(got);  // the file shrank meanwhile
+            } else if (n < 0 && errno != EINTR) {
+                fail("Cannot read file", path_);
+            }
+            got += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        return bytes;
+    }
+
+  private:
+    Descriptor fd_;
+    std::uint64_t size_;
+    std::string path_;
+};
+
 }  // namespace
 
 std::unique_ptr<const FileContents> readMapped(const std::string& path) {
@@ -84,6 +114,19 @@ std::unique_ptr<const FileContents> readMapped(const std::string& path) {
         got += n > 0 ? static_cast<std::size_t>(n) : 0;
     }
     return nullptr;  // the file grew while it was read: the caller reads it as a stream
+}
+
+std::unique_ptr<FileReader> openPieceReader(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail("Cannot open file", path);
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        close(fd);
+        return nullptr;
+    }
+    return std::make_unique<PieceReader>(fd, static_cast<std::uint64_t>(info.st_size), path);
 }
 
 }  // namespace zv::posix

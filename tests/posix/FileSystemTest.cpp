@@ -102,6 +102,18 @@ TEST_F(FileSystemTest, ReadContentsHoldsEveryByteOfAnyFile) {
     EXPECT_THROW(files.readContents(dir / "missing.tex"), Failure);
 }
 
+TEST_F(FileSystemTest, AReaderGivesAnyPieceOfAFile) {
+    const std::string bytes("a\0bcdef", 7);
+    const auto reader = files.openReader(dir.put("data.bin", bytes));
+    EXPECT_EQ(reader->size(), 7u);
+    EXPECT_EQ(reader->read(0, 3), bytes.substr(0, 3));
+    EXPECT_EQ(reader->read(5, 100), "ef");
+    EXPECT_EQ(reader->read(9, 1), "");
+    const auto stream = files.openReader("/proc/self/comm");  // no size known beforehand
+    EXPECT_EQ(stream->read(0, stream->size()), files.readFile("/proc/self/comm"));
+    EXPECT_THROW(files.openReader(dir / "missing.tex"), Failure);
+}
+
 TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {
     std::string target = dir.put("Zadirede.ini", "old contents that are longer");
     chmod(target.c_str(), 0604);
