@@ -10,13 +10,15 @@
 #include <QString>
 
 #include <compare>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "app/editor/TeXHighlighter.h"
 
 class QsciLexer;
 
 namespace zv {
-
-class TeXHighlighter;
 
 // A place in the text: 1-based line and column, the column in characters.
 struct TextPoint {
@@ -35,6 +37,15 @@ class EditorControl : public QsciScintilla {
     // Replaces the whole text, clears undo and redo, puts the caret on line 1 column 1 and the
     // view at the top. The modified flag is left as it is.
     void replaceText(const std::string& utf8Lf);
+    // The same for a large text, handed over in pieces from its end to its start: `previous`
+    // answers the piece before those it gave, nothing at the text's start. `lines` and `bytes`
+    // (both 0 when unknown) size the line numbers and the text's room beforehand. Such a text is
+    // laid out only where it is shown (see paintEvent). When `previous` throws, the text is left
+    // empty and the exception passed on.
+    void replaceLargeText(long lines, std::size_t bytes,
+                          const std::function<std::optional<std::string>()>& previous);
+    // No text, and nothing to undo or redo.
+    bool isPristine() const;
     std::string utf8Text() const;
     // Empties the text and its undo and redo history; the modified flag is left as it is.
     void clearAll();
@@ -85,6 +96,12 @@ class EditorControl : public QsciScintilla {
     void userEdited();
 
   protected:
+    // A large text is laid out line by line as it comes into view: before painting, the lines in
+    // view that were never laid out are styled and wrapped.
+    void paintEvent(QPaintEvent* event) override;
+    // A new width is not made a reason to wrap a large text's every line again: only what is in
+    // view is laid out anew.
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -101,9 +118,21 @@ class EditorControl : public QsciScintilla {
 
     void configureEditing();
     void configureView();
+    void enterLargeText(bool large);
+    void styleCaretLine();
+    LineRange linesInView() const;
+    bool caretShown() const;
+    void layOutLines(LineRange lines);
+    void markForWrapping(long first, long count);
+    Place selectionEnd(bool caret) const;
+    void restoreSelection(Place anchor, Place caret);
+    void keepWrapWidth();
+    void forgetLayout();
+    void layOutAnew();
     void applyFont();
     bool gutterOutdated() const;
     void updateGutterWidth();
+    void sizeGutter(long lines);
 
     void onModified(int position, int type);
     void userEdit();
@@ -137,6 +166,9 @@ class EditorControl : public QsciScintilla {
     bool linesMarked_ = false;  // some line carries the edited-line marker
     bool markAdded_ = false;    // since the last settle
     int settledCaretLine_ = 0;
+    bool largeText_ = false;  // laid out only where shown
+    bool laidOut_ = false;    // some line of the large text has been laid out
+    int wrapWidth_ = 0;       // the width the large text's lines were laid out for
 };
 
 }  // namespace zv

@@ -15,6 +15,7 @@ constexpr unsigned kEditedLineMask = 1U << kEditedLineMarker;
 }  // namespace
 
 void EditorControl::onModified(int position, int type) {
+    tex_->forgetFrom(SendScintilla(SCI_LINEFROMPOSITION, position));
     if (machineDepth_ > 0) {
         return;
     }

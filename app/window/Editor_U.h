@@ -17,6 +17,7 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/editor/DocumentLoader.h"
 #include "app/goto/GotoMessage.h"
 #include "app/search/TextSearch.h"
 #include "session/TTeX_U.h"
@@ -169,6 +170,7 @@ class TEditor_F : public QMainWindow {
     void loadDocument(const std::string& path, bool byMark);
     // By its content: UTF-8 when it is well-formed UTF-8, else by its byte-order mark.
     void loadDocumentByContent(const std::string& path);
+    void loadFile(const std::string& path, DocumentDecoding decoding);
     void bringToFront();
     void centreOnLine(int line);
     void showText(DocumentText text);

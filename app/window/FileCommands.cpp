@@ -35,15 +35,16 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 
 // A file that cannot be read, or that is not well-formed UTF-8, fails before the editor changes.
 void TEditor_F::loadDocument(const std::string& path, bool byMark) {
-    const auto contents = platform().files.readContents(path);
-    showText(byMark ? LoadByMark(contents->bytes(), path) : LoadUtf8(contents->bytes(), path));
-    shownFile_ = path;
+    loadFile(path, byMark ? DocumentDecoding::ByMark : DocumentDecoding::Utf8);
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {
-    const auto contents = platform().files.readContents(path);
-    const std::string_view bytes = contents->bytes();
-    showText(IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path));
+    loadFile(path, DocumentDecoding::ByContent);
+}
+
+void TEditor_F::loadFile(const std::string& path, DocumentDecoding decoding) {
+    lineBreak_ = loadDocumentFile(*SynEditFile, platform().files, path, decoding);
+    unwrittenEdits_ = false;
     shownFile_ = path;
 }
 
