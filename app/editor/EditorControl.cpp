@@ -103,6 +103,9 @@ void EditorControl::replaceLargeText(long lines, std::size_t bytes,
     SendScintilla(SCI_GOTOPOS, 0);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
     SendScintilla(SCI_SETXOFFSET, 0);
+    // Scintilla makes room for every line's markers at the first marker: here, rather than at the
+    // user's first keystroke, which marks its line as edited.
+    markerAdd(0, kEditedLineMarker);
     forgetEdits();
     SendScintilla(SCI_ENSUREVISIBLE, 0);
 }
