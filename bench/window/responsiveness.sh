@@ -5,9 +5,9 @@
 #                 4,000,000 lines): from starting the program to the text painted ("shown"); how
 #                 long after that the process's CPU time (/proc) still grows ("idle"), and how much
 #                 it used meanwhile; the peak resident memory; then, right after the text is shown,
-#                 Ctrl+End, Ctrl+Home, a Find Next that lands on the last line, and a keystroke,
-#                 each from the key's arrival to the text painted and the event loop idle (the
-#                 program's ZUVEVARADERI_INPUT_REPORT lines).
+#                 Ctrl+End, Ctrl+Home and a keystroke, and in a fresh start a Find Next that lands
+#                 on the last line, each from the key's arrival to the text painted and the event
+#                 loop idle (the program's ZUVEVARADERI_INPUT_REPORT lines).
 # builds          F5 and F6 on a small Korean document with the machine's xelatex: the editor's
 #                 own CPU time (/proc, children excluded) from the key to the build's end; for F5
 #                 the delay from xelatex's end (a wrapper records it) to the viewer being started
@@ -52,7 +52,7 @@ peak_mib() { awk '/^VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"; }
 # Waits until `file` holds at least `count` lines matching `pattern`; false after `seconds`.
 wait_lines() {
   local file=$1 pattern=$2 count=$3 seconds=$4 waited=0
-  until [ "$(grep -c "$pattern" "$file" 2>/dev/null || true)" -ge "$count" ]; do
+  until [ "$(cat "$file" 2>/dev/null | grep -c "$pattern" || true)" -ge "$count" ]; do
     sleep 0.01
     waited=$((waited + 1))
     [ "$waited" -lt $((seconds * 100)) ] || return 1
@@ -156,21 +156,23 @@ big_document() {  # kind lines label
     cpu_idle=$(cpu_ms "$editor")
     peak=$(peak_mib "$editor")
     stop_editor
-    # Again, with keys at once after the text is shown.
+    # Again, with keys at once after the text is shown; and once more for a Find Next at once.
     start_editor "$program" "$document" "$report"
     wait_lines "$report" '^shown' 1 120
     focus_editor
     local end home find typed
     end=$(key_latency "$report" $key_end ctrl+End)
     home=$(key_latency "$report" $key_home ctrl+Home)
+    key_latency "$report" $key_end ctrl+End >/dev/null
+    typed=$(key_latency "$report" $key_x x)
+    stop_editor
+    start_editor "$program" "$document" "$report"
+    wait_lines "$report" '^shown' 1 120
+    focus_editor
     xdotool key ctrl+f
     sleep 0.5
     xdotool type ZZQQ
     find=$(key_latency "$report" $key_return Return)
-    xdotool key Escape
-    sleep 0.3
-    key_latency "$report" $key_end ctrl+End >/dev/null
-    typed=$(key_latency "$report" $key_x x)
     stop_editor
     printf '%s %s %s %s %s %s %s %s %s %s\n' "$load" \
       $(((shown - t0) / 1000000)) $(((idle_at - shown) / 1000000)) \
@@ -198,10 +200,16 @@ builds() {
   cp -r "$build/TeXLive" "$copy"
   sed -i "s|^userDefinedPDFViewer=.*|userDefinedPDFViewer=$bench/viewer/zathura|" \
     "$copy/bin/plugins/config/Zadirede.ini"
-  printf '#!/bin/sh\n%s "$@"\nstatus=$?\ndate +%%s%%N >>%s\nexit $status\n' \
+  # Both clocks are read without starting another program: bash's own clock after xelatex, and a
+  # small compiled viewer (a script would add the start of its interpreter to the delay).
+  printf '#!/bin/bash\n%s "$@"\nstatus=$?\necho "${EPOCHREALTIME/./}000" >>%s\nexit $status\n' \
     "$(command -v xelatex)" "$bench/xelatex-end" >"$bench/wrap/xelatex"
-  printf '#!/bin/sh\ndate +%%s%%N >>%s\n' "$bench/viewer-start" >"$bench/viewer/zathura"
-  chmod +x "$bench/wrap/xelatex" "$bench/viewer/zathura"
+  printf '%s\n' '#include <stdio.h>' '#include <time.h>' 'int main(void) {' \
+    '  struct timespec t;' '  clock_gettime(CLOCK_REALTIME, &t);' \
+    "  FILE* log = fopen(\"$bench/viewer-start\", \"a\");" \
+    '  fprintf(log, "%lld%09ld\n", (long long)t.tv_sec, t.tv_nsec);' '  return fclose(log);' '}' |
+    cc -O2 -x c -o "$bench/viewer/zathura" -
+  chmod +x "$bench/wrap/xelatex"
   printf '%s\n' '\documentclass{article}' '\usepackage{kotex}' '\begin{document}' \
     '한국어와 English 문장입니다. $x^2$' '\end{document}' >"$bench/doc/doc.tex"
   : >"$bench/figures"
