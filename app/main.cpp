@@ -6,21 +6,25 @@
 #include <QFont>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "app/commandline/CommandLineOptions.h"
 #include "app/console/ConsolePane.h"
 #include "app/dialogs/QtDialogs.h"
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoMessage.h"
-#include "app/goto/GotoReport.h"
+#include "app/goto/GotoPlace.h"
 #include "app/goto/GotoService.h"
+#include "app/recovery/RecoveryFolder.h"
 #include "app/window/Editor_U.h"
 #include "app/window/InputReport.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 
 namespace {
 
@@ -44,6 +48,7 @@ void showHostMessages(zv::PosixHostChannel& host, zv::ConsolePane& console) {
 }
 
 constexpr int kUsageExit = 2;
+constexpr int kRefusedExit = 1;
 
 // Whether the command line is `--goto ...`; then `place` holds the place, or stays empty when the
 // argument is missing or malformed (or the current directory is gone).
@@ -60,8 +65,7 @@ bool askedToGo(int argc, char** argv, std::optional<zv::GotoRequest>& place) {
 }
 
 // Whether an editor that is running took the place.
-bool handedToRunningEditor(const zv::GotoRequest& place) {
-    zv::PosixDde dde({});  // starts nobody: when no editor answers, this one becomes the editor
+bool handedToRunningEditor(zv::Dde& dde, const zv::GotoRequest& place) {
     const auto conversation = dde.createConversation();
     return conversation->connect(zv::kGotoService, zv::kGotoTopic) &&
            conversation->execute(zv::formatGotoCommand(place));
@@ -69,12 +73,16 @@ bool handedToRunningEditor(const zv::GotoRequest& place) {
 
 void goTo(zv::TEditor_F& window, const zv::GotoRequest& place) {
     window.goToSource(place.file, place.line);
-    zv::reportGotoWhenAsked(window.SynEditFile->caretLine());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const zv::CommandLine commandLine =
+        zv::readCommandLine({argv, argv + argc}, std::cout, std::cerr);
+    if (commandLine.exitStatus) {
+        return *commandLine.exitStatus;
+    }
     std::optional<zv::GotoRequest> place;
     if (askedToGo(argc, argv, place)) {
         if (!place) {
@@ -82,12 +90,18 @@ int main(int argc, char** argv) {
                        stderr);
             return kUsageExit;
         }
-        if (handedToRunningEditor(*place)) {
+        if (const std::string refusal = zv::placeRefusal(place->file); !refusal.empty()) {
+            std::fprintf(stderr, "zuvevaraderi: %s\n", refusal.c_str());
+            return kRefusedExit;
+        }
+        zv::PosixDde client({});  // starts nobody: when no editor answers, this one becomes it
+        if (handedToRunningEditor(client, *place)) {
             return 0;
         }
     }
 
-    QApplication application(argc, argv);
+    int qtArgumentCount = 1;  // Qt's own options are refused above: Qt reads none
+    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Zadirede for Brisola");
     substituteFonts();
 
@@ -97,13 +111,18 @@ int main(int argc, char** argv) {
     zv::PosixPlatform posix(ui, console);
     showHostMessages(posix.host(), console);
 
-    const QStringList arguments =
-        place ? QStringList{QString::fromStdString(place->file)} : QApplication::arguments().mid(1);
+    QStringList arguments;
+    for (const std::string& file : place ? std::vector{place->file} : commandLine.files) {
+        arguments << QString::fromLocal8Bit(file);
+    }
     zv::EditorContext context(posix.platform(), dialogs, console, arguments);
+    context.recoveryFolder = zv::recoveryFolderPath();
     context.relayConsoles = [&posix] { posix.relayDetachedConsoles(); };
     zv::TEditor_F window(context);
     ui.attach(context, window);
-    const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); });
+    zv::PosixDdeServing serving;
+    const zv::GotoService service([&window](const zv::GotoRequest& asked) { goTo(window, asked); },
+                                  serving);
     if (!service.serving()) {
         std::fputs(
             "zuvevaraderi: this editor does not answer --goto (another one does, or its "

@@ -2,8 +2,9 @@
 // is either refused with a SyntaxError or gives a script, and then every loop variable must be
 // filled in everywhere the loops would fill it in (a loop's root and patterns with the enclosing
 // loops' files, its body with its own too) without a syntax error: the whole line is checked
-// before anything of it runs. Besides that property, this finds crashes, leaks, undefined
-// behaviour and runaway time or memory.
+// before anything of it runs. A new name of `ren` that is still bare once filled in gives, by its
+// wildcards, a name that is bare too. Besides these properties, this finds crashes, leaks,
+// undefined behaviour and runaway time or memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,9 @@
 #include <string_view>
 #include <variant>
 
+#include "fuzz/FuzzCheck.h"
 #include "outside/posix/interpreter/InterpreterParser.h"
+#include "outside/posix/interpreter/InterpreterRenameMask.h"
 
 namespace {
 
@@ -21,12 +24,22 @@ using namespace zv::posix;
 // A file name as a loop hands it to its body, with blanks, quotes and what looks like variables.
 const std::string kFoundFile = "/tmp/a b/\"x\"%~fI %J %~dJ.tex";
 
-void fillIn(std::string_view text, const LoopValues& values) {
+std::string fillIn(std::string_view text, const LoopValues& values) {
     try {
-        substituteVariables(text, values);
+        return substituteVariables(text, values);
     } catch (const SyntaxError& error) {
         std::fprintf(stderr, "property failed: a parsed line refused when run: %s\n", error.what());
         std::abort();
+    }
+}
+
+void checkNewName(const std::string& mask) {
+    const auto isBare = [](std::string_view name) {
+        return name.find_first_of("/\\") == std::string_view::npos;
+    };
+    if (isBare(mask)) {
+        zv::fuzz::require(isBare(renamedByMask("figure 1.한글.png", mask)),
+                          "a bare new name stays bare through its wildcards");
     }
 }
 
@@ -37,6 +50,9 @@ void fillInScript(const Script& script, LoopValues values) {
                 fillIn(argument, values);
             }
             fillIn(action->output.value_or(""), values);
+            if (action->kind == Action::Kind::Rename) {
+                checkNewName(fillIn(action->arguments[1], values));
+            }
             continue;
         }
         const ForLoop& loop = *std::get<std::shared_ptr<const ForLoop>>(step);

@@ -50,11 +50,16 @@ class FileSystem {
     // True when a file (not a directory) of that name exists; relative names are taken against
     // the current directory.
     virtual bool fileExists(const std::string& path) const = 0;
+    // True when both names lead to one existing file (on Linux: the same device and inode), also
+    // through links and other spellings of its folder.
+    virtual bool sameFile(const std::string& first, const std::string& second) const = 0;
 
     // The whole file; throws Failure naming the path when it cannot be read.
     virtual std::string readFile(const std::string& path) const = 0;
-    // The same, for a caller that only looks at the bytes: a backend may hold a large file where
-    // it costs less than a string would.
+    // A document's bytes, for a caller that only looks at them: a backend may hold a large file
+    // where it costs less than a string would. A backend with special files refuses anything but
+    // a regular file without waiting for it (a FIFO, a device), and refuses a file larger than
+    // kLargestDocumentBytes (DocumentFiles.h), each with a Failure naming the path and the reason.
     virtual std::unique_ptr<const FileContents> readContents(const std::string& path) const;
     // The file, to be read in pieces; throws Failure naming the path when it cannot be opened.
     // The default reads it whole at once.
@@ -244,14 +249,36 @@ class UserInterface {
     }
 };
 
+// A tool whose end the process port watches: every tool it waits for, and every tool it starts
+// shown but does not wait for.
+struct WatchedTool {
+    std::uint64_t id = 0;  // one for each start, counted from 1
+    std::string program;   // as the command line names it, without its folder
+    std::string commandLine;
+    std::string workDir;
+    bool waited = false;
+};
+
+// How a watched tool ended.
+struct ToolExit {
+    enum class Way { Exited, Stopped, Unknown };  // Stopped: ended by a signal
+    Way way = Way::Unknown;
+    int number = 0;  // the exit status, or the signal's number
+
+    friend bool operator==(const ToolExit&, const ToolExit&) = default;
+};
+
 // The console pane of the window, where a tool started with its window shown runs: it shows
-// the tool's output and hands on what the user types.
+// the tool's output and hands on what the user types. It is also told when a watched tool starts
+// and when it ends (after the last output it relayed).
 class Console {
   public:
     virtual ~Console() = default;
     virtual void write(std::string_view bytes) = 0;
     // Bytes typed since the last call; empty when nothing was typed. Never blocks.
     virtual std::string takeInput() = 0;
+    virtual void toolStarted(const WatchedTool& /*tool*/) {}
+    virtual void toolEnded(const WatchedTool& /*tool*/, const ToolExit& /*exit*/) {}
 };
 
 struct LocalTime {

@@ -12,6 +12,10 @@ namespace zv {
 
 namespace {
 
+bool isPdf(PathStyle style, const std::string& path) {
+    return upperAscii(extensionOf(style, path)) == ".PDF";
+}
+
 bool namesMainProject(std::string_view line) {
     return containsNoCase(line, "PROJECTMAIN") && line.find('=') != std::string_view::npos;
 }
@@ -52,10 +56,13 @@ void TTeX::SetDocument(const std::string& name) {
 
     std::string candidate = GuessMainProject(name);
     bool exists = !candidate.empty() && files.fileExists(candidate);
-    if (exists && upperAscii(extensionOf(Style(), candidate)) == ".PDF") {
-        // A handed PDF is only shown: the edited source, the document and the current directory
-        // (which the guess moved to the PDF's folder) stay the document's.
-        EditedFile = editedBefore;
+    if (exists && isPdf(Style(), candidate)) {
+        // A PDF is only shown: the document and the current directory (which the guess moved to
+        // the PDF's folder) stay the document's. A handed PDF leaves the edited source as it was;
+        // a source that names a PDF as its main project is the edited source.
+        if (isPdf(Style(), name)) {
+            EditedFile = editedBefore;
+        }
         std::string pdf = Absolute(candidate);
         ReturnToDocumentDirectory back(files, WorkDir.empty() ? directoryBefore : WorkDir);
         if (FitsOnCommandLines(pdf)) {

@@ -4,7 +4,8 @@
 // The code page has no shift states, so what ICU's converter makes of a byte depends only on
 // that byte and the next: either the two form one character, or the first stands alone and the
 // converter starts afresh at the second. Decoding every two-byte sequence on its own therefore
-// gives the converter's result for any file.
+// gives the converter's result for any file, but for one mend: an ASCII byte that the converter
+// takes into the U+FFFD of a byte it does not pair with is kept.
 //
 // For the other direction the converter is told to stop at a character it lacks rather than
 // substitute it: its substitution silently drops the default-ignorable ones (U+200B, U+FEFF and
@@ -62,6 +63,16 @@ CodePageChar firstChar(std::u16string_view units, std::uint8_t bytes) {
     return entry;
 }
 
+// Whether the two bytes decoded to `units` are one character. ICU turns a byte that pairs with
+// no ASCII byte, and the ASCII byte after it, into one U+FFFD; that byte stands alone, and the
+// ASCII byte is a character of its own, as other decoders of the code page have it.
+bool formsOneChar(std::u16string_view units, unsigned next) {
+    if (u_countChar32(units.data(), static_cast<int32_t>(units.size())) != 1) {
+        return false;
+    }
+    return next >= 0x80 || units != u"\uFFFD";
+}
+
 std::unique_ptr<const CodePage949Decoding> buildDecoding() {
     const ConverterPtr converter = openCodePage949();
     auto table = std::make_unique<CodePage949Decoding>();
@@ -69,9 +80,7 @@ std::unique_ptr<const CodePage949Decoding> buildDecoding() {
         for (unsigned next = 0; next <= 0xFF; ++next) {
             const char pair[] = {static_cast<char>(lead), static_cast<char>(next)};
             const std::u16string units = decode(converter.get(), {pair, 2});
-            const bool onePair =
-                u_countChar32(units.data(), static_cast<int32_t>(units.size())) == 1;
-            table->pairs[lead - 0x80][next] = firstChar(units, onePair ? 2 : 1);
+            table->pairs[lead - 0x80][next] = firstChar(units, formsOneChar(units, next) ? 2 : 1);
         }
         const char alone = static_cast<char>(lead);
         table->last[lead - 0x80] = firstChar(decode(converter.get(), {&alone, 1}), 1);

@@ -9,10 +9,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
 DocumentText loadUtf8Text(std::string_view bytes, const std::string& path) {
     std::optional<DocumentText> text = decodeUtf8Document(bytes);
     if (!text) {
@@ -52,6 +48,10 @@ DocumentText LoadByMark(std::string_view bytes, const std::string& path) {
 
 std::string SaveUtf8(const DocumentText& text) {
     return encodeUtf8Document(text, kUtf8Mark);
+}
+
+std::string SaveUtf16(const DocumentText& text, std::endian order) {
+    return encodeUtf16Document(text, order);
 }
 
 std::string SaveAnsi(const DocumentText& text) {

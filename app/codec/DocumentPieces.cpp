@@ -8,10 +8,6 @@ namespace zv {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
 bool isAscii(char byte) {
     return static_cast<unsigned char>(byte) < 0x80;
 }

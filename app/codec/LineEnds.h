@@ -19,7 +19,7 @@ struct LineEndTally {
 
 // Passes the line end at `at` in `text` (units: bytes, or UTF-16 units): a CR, an LF, or a
 // LINE SEPARATOR `length` units long. Notes it in `tally` and returns where the next line
-// starts: CR LF is one line end, and so is a LINE SEPARATOR followed by CR LF.
+// starts: CR LF is one line end.
 template <class Units>
 std::size_t skipLineEnd(const Units& text, std::size_t at, std::size_t length,
                         LineEndTally& tally) {
@@ -34,11 +34,25 @@ std::size_t skipLineEnd(const Units& text, std::size_t at, std::size_t length,
         tally.lf = true;
     } else {
         tally.separator = true;
-        if (next + 1 < text.size() && text[next] == '\r' && text[next + 1] == '\n') {
-            next += 2;
-        }
     }
     return next;
+}
+
+// Whether U+2028 ends lines in a file: only when it has no CR and no LF. In a file that has them,
+// a LINE SEPARATOR is a character of its line.
+template <class Units>
+bool separatorEndsLines(const Units& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same for bytes, where memchr finds the first line end (in the first line of most files).
+inline bool separatorEndsLines(std::string_view bytes) {
+    return bytes.find('\n') == std::string_view::npos && bytes.find('\r') == std::string_view::npos;
 }
 
 // The UTF-8 bytes a save writes between two lines.

@@ -29,8 +29,44 @@ class Utf16Units {
     bool highFirst_;
 };
 
-bool endsLine(char16_t unit) {
-    return unit == u'\r' || unit == u'\n' || unit == u'\u2028';
+// Writes characters as 16-bit units in either byte order.
+class Utf16Writer {
+  public:
+    Utf16Writer(std::string& bytes, std::endian order)
+        : bytes_(bytes), highFirst_(order == std::endian::big) {}
+
+    void put(char32_t code) {
+        if (code > 0xFFFF) {
+            putUnit(U16_LEAD(code));
+            putUnit(U16_TRAIL(code));
+        } else {
+            putUnit(static_cast<char16_t>(code));
+        }
+    }
+
+    // The characters of `utf8`; a byte that starts none becomes U+FFFD.
+    void put(std::string_view utf8) {
+        for (std::size_t i = 0; i < utf8.size();) {
+            const Utf8Char c = readUtf8(utf8, i);
+            put(c.length == 0 ? kReplacementCharacter : c.code);
+            i += c.length == 0 ? 1 : c.length;
+        }
+    }
+
+  private:
+    void putUnit(char16_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes_ += highFirst_ ? high : low;
+        bytes_ += highFirst_ ? low : high;
+    }
+
+    std::string& bytes_;
+    bool highFirst_;
+};
+
+bool endsLine(char16_t unit, bool separatorEnds) {
+    return unit == u'\r' || unit == u'\n' || (separatorEnds && unit == u'\u2028');
 }
 
 }  // namespace
@@ -40,10 +76,11 @@ DocumentText decodeUtf16Document(std::string_view bytes, std::endian order) {
     DocumentText text;
     text.utf8.reserve(units.size() * 3);  // a unit takes at most three bytes, a pair four
     LineEndTally ends;
+    const bool separatorEnds = separatorEndsLines(units);
     BlockWriter out(text.utf8);
     for (std::size_t i = 0; i < units.size();) {
         const char16_t unit = units[i];
-        if (endsLine(unit)) {
+        if (endsLine(unit, separatorEnds)) {
             out.put('\n');
             i = skipLineEnd(units, i, 1, ends);
             continue;
@@ -62,6 +99,21 @@ DocumentText decodeUtf16Document(std::string_view bytes, std::endian order) {
     out.flush();
     text.lineBreak = ends.style();
     return text;
+}
+
+std::string encodeUtf16Document(const DocumentText& text, std::endian order) {
+    const std::string_view utf8 = text.utf8;
+    std::string bytes(order == std::endian::big ? kUtf16BeMark : kUtf16LeMark);
+    bytes.reserve(bytes.size() + 2 * utf8.size() + 2 * countLfs(utf8));
+    Utf16Writer out(bytes, order);
+    std::size_t start = 0;
+    for (std::size_t end; (end = utf8.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+        out.put(utf8.substr(start, end - start));
+        out.put(lineBreakUtf8(text.lineBreak));
+    }
+    out.put(utf8.substr(start));
+    return bytes;
 }
 
 }  // namespace zv

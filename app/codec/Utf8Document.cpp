@@ -38,6 +38,7 @@ std::optional<DocumentText> decodeUtf8Document(std::string_view bytes) {
     DocumentText text;
     text.utf8.reserve(bytes.size());  // what the load changes only gets shorter
     LineEndTally ends;
+    const bool separatorEnds = separatorEndsLines(bytes);
     std::size_t runStart = 0;
     std::size_t i = 0;
     while ((i = skipPlain(bytes, i)) < bytes.size()) {
@@ -48,7 +49,7 @@ std::optional<DocumentText> decodeUtf8Document(std::string_view bytes) {
         if (c.code == '\n') {
             ends.lf = true;
             ++i;
-        } else if (c.code == '\r' || c.code == kLineSeparator) {
+        } else if (c.code == '\r' || (separatorEnds && c.code == kLineSeparator)) {
             text.utf8.append(bytes.substr(runStart, i - runStart));
             text.utf8 += '\n';
             i = runStart = skipLineEnd(bytes, i, c.length, ends);

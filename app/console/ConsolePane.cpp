@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "app/console/ConsoleKeys.h"
 
@@ -35,6 +37,33 @@ bool isPasteKey(const QKeyEvent& key) {
 bool isCopyKey(const QKeyEvent& key) {
     return key.keyCombination() ==
            QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C);
+}
+
+// Ctrl+Home and Ctrl+End, which a read-only text leaves alone.
+std::optional<QAbstractSlider::SliderAction> farScroll(const QKeyEvent& key) {
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Home)) {
+        return QAbstractSlider::SliderToMinimum;
+    }
+    if (key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_End)) {
+        return QAbstractSlider::SliderToMaximum;
+    }
+    return std::nullopt;
+}
+
+QString exitLine(const WatchedTool& tool, const ToolExit& exit) {
+    const QString program = QString::fromStdString(tool.program);
+    switch (exit.way) {
+        case ToolExit::Way::Exited:
+            return QStringLiteral("%1: exit status %2").arg(program).arg(exit.number);
+        case ToolExit::Way::Stopped:
+            return QStringLiteral("%1: stopped (signal %2, %3)")
+                .arg(program)
+                .arg(exit.number)
+                .arg(QString::fromLocal8Bit(strsignal(exit.number)));
+        case ToolExit::Way::Unknown:
+            break;
+    }
+    return QStringLiteral("%1: ended").arg(program);
 }
 
 }  // namespace
@@ -84,6 +113,15 @@ void ConsolePane::appendLog(const QString& line) {
     }
 }
 
+void ConsolePane::toolStarted(const WatchedTool& tool) {
+    emit watchedToolStarted(tool);
+}
+
+void ConsolePane::toolEnded(const WatchedTool& tool, const ToolExit& exit) {
+    appendLog(exitLine(tool, exit));
+    emit watchedToolEnded(tool, exit);
+}
+
 void ConsolePane::pasteToTool() {
     typed_ += pastedBytes(QGuiApplication::clipboard()->text());
 }
@@ -112,6 +150,8 @@ void ConsolePane::keyPressEvent(QKeyEvent* event) {
         pasteToTool();
     } else if (isCopyKey(*event)) {
         copy();
+    } else if (const auto scroll = farScroll(*event)) {
+        verticalScrollBar()->triggerAction(*scroll);
     } else if (std::string bytes = terminalBytes(*event); !bytes.empty()) {
         typed_ += bytes;
     } else {

@@ -1,6 +1,8 @@
 // The window's console pane: it shows what the tools started with their window shown print, as a
 // terminal would, and the session's status and command-log lines; what the user types there goes
-// to the running tool. The pane never echoes typing itself: the tool's terminal does.
+// to the running tool. The pane never echoes typing itself: the tool's terminal does. The keys a
+// terminal tool does not take (the arrows, the page keys, Home, End, Ctrl+Home, Ctrl+End) scroll
+// the pane, also while a tool runs.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -35,11 +37,20 @@ class ConsolePane : public QPlainTextEdit, public Console {
     // A status or command-log line of the session, on a line of its own, in a muted colour.
     void appendLog(const QString& line);
 
+    // A watched tool's start is handed on; its end gives a log line with its exit status, or
+    // "stopped" and the signal, and is handed on after that line.
+    void toolStarted(const WatchedTool& tool) override;
+    void toolEnded(const WatchedTool& tool, const ToolExit& exit) override;
+
     // Sends the clipboard's text to the tool (Ctrl+Shift+V, and Paste in the context menu).
     void pasteToTool();
     // The context menu: the read-only text's own actions, and Paste to the tool. The caller
     // owns it.
     QMenu* createContextMenu();
+
+  signals:
+    void watchedToolStarted(const zv::WatchedTool& tool);
+    void watchedToolEnded(const zv::WatchedTool& tool, const zv::ToolExit& exit);
 
   protected:
     bool event(QEvent* event) override;

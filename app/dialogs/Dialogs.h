@@ -2,10 +2,12 @@
 // for the program, a scripted one for the window tests, which must never block.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/dialogs/SearchDialog.h"
@@ -41,6 +43,16 @@ struct PrintDialogSetup {
     int copies = 1;
 };
 
+// What the font dialog shows and answers: the font (name, style, size, and the effects underline
+// and strikeout) and the colour of the text.
+struct FontChoice {
+    FontChoice(QFont font = {}, QColor colour = Qt::black)
+        : font(std::move(font)), colour(std::move(colour)) {}
+
+    QFont font;
+    QColor colour;
+};
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -58,8 +70,8 @@ class Dialogs {
     // The print dialog on `printer`, set up as `setup` says; false when the user cancelled. On OK
     // the printer holds the user's choices: the printer or the PDF file, the range, the copies.
     virtual bool print(QWidget* parent, QPrinter& printer, const PrintDialogSetup& setup) = 0;
-    // The font dialog showing `font` (name, style, size and effects); nullopt when cancelled.
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& font) = 0;
+    // The font dialog showing `shown`; nullopt when cancelled.
+    virtual std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& shown) = 0;
 };
 
 }  // namespace zv

@@ -2,14 +2,12 @@
 
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 
+#include "app/dialogs/QtFontDialog.h"
 #include "app/dialogs/QtSearchDialog.h"
 
 namespace zv {
@@ -154,20 +152,12 @@ bool QtDialogs::print(QWidget* parent, QPrinter& printer, const PrintDialogSetup
     return dialog.exec() == QDialog::Accepted;
 }
 
-// A family that is not installed ("Tahoma" on Linux) is shown as the family that draws it.
-std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& font) {
-    QFont shown = font;
-    if (!QFontDatabase::hasFamily(font.family())) {
-        const QFontInfo drawn(font);
-        shown.setFamily(drawn.family());
-        shown.setStyleName(drawn.styleName());  // "Book", not the list's first style
-    }
-    QFontDialog dialog(shown, parent);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
+std::optional<FontChoice> QtDialogs::chooseFont(QWidget* parent, const FontChoice& shown) {
+    QtFontDialog dialog(shown, parent);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    return dialog.selectedFont();
+    return dialog.choice();
 }
 
 }  // namespace zv

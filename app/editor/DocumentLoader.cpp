@@ -124,15 +124,15 @@ Survey survey(const FileReader& file, TextForm form) {
 
 }  // namespace
 
-LineBreakStyle loadDocumentFile(EditorControl& editor, const FileSystem& files,
-                                const std::string& path, DocumentDecoding decoding) {
+LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files,
+                            const std::string& path, DocumentDecoding decoding) {
     std::unique_ptr<FileReader> file = files.openReader(path);
     if (file->size() < kLargeDocumentBytes) {
         const std::string bytes = file->read(0, file->size());
-        const DocumentText text =
-            decodesByMark(decoding, bytes) ? LoadByMark(bytes, path) : LoadUtf8(bytes, path);
+        const bool byMark = decodesByMark(decoding, bytes);
+        const DocumentText text = byMark ? LoadByMark(bytes, path) : LoadUtf8(bytes, path);
         editor.replaceText(text.utf8);
-        return text.lineBreak;
+        return {text.lineBreak, byMark, bytes.substr(0, kHeadBytes)};
     }
     // A text already in the editor must survive a file that fails: the file is read once and
     // checked whole before the editor changes.
@@ -141,7 +141,8 @@ LineBreakStyle loadDocumentFile(EditorControl& editor, const FileSystem& files,
         file = std::make_unique<StringReader>(file->read(0, file->size()));
     }
     const std::string head = file->read(0, kHeadBytes);
-    const TextForm form = formOf(head, file->size(), decodesByMark(decoding, head), path);
+    const bool byMark = decodesByMark(decoding, head);
+    const TextForm form = formOf(head, file->size(), byMark, path);
     if (checkFirst && form.encoding == TextForm::Encoding::Utf8) {
         PiecesBackwards check(*file, form, path);
         while (check.previous()) {
@@ -158,7 +159,7 @@ LineBreakStyle loadDocumentFile(EditorControl& editor, const FileSystem& files,
         lineBreaks.add(*piece);
         return std::move(piece->utf8);
     });
-    return lineBreaks.style();
+    return {lineBreaks.style(), byMark, head};
 }
 
 }  // namespace zv

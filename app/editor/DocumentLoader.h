@@ -22,9 +22,16 @@ enum class DocumentDecoding {
 // From this size on a file is loaded in pieces.
 inline constexpr std::uint64_t kLargeDocumentBytes = 1 << 20;
 
-// Replaces the editor's text by the file's and answers the file's line break. Throws Failure
-// when the file cannot be read or decoded; the editor then holds what it held before.
-LineBreakStyle loadDocumentFile(EditorControl& editor, const FileSystem& files,
+// What a load found out about the file.
+struct LoadedFile {
+    LineBreakStyle lineBreak = LineBreakStyle::CrLf;
+    bool byMark = false;  // decoded by its byte-order mark, else as UTF-8
+    std::string head;     // its first bytes, enough to tell its byte-order mark
+};
+
+// Replaces the editor's text by the file's. Throws Failure when the file cannot be read or
+// decoded; the editor then holds what it held before.
+LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files,
                                 const std::string& path, DocumentDecoding decoding);
 
 }  // namespace zv

@@ -40,14 +40,16 @@ void EditorControl::setWrapMode(WrapMode mode) {
     SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
-void EditorControl::setEditorFont(const QFont& font) {
+void EditorControl::setEditorFont(const QFont& font, const QColor& colour) {
     font_ = font;
+    colour_ = colour;
     applyFont();
 }
 
-// Every style of the highlighter takes the editor font, keeping its own weight and slant. Style 0
-// always does, since the control's default style follows it. In a large text, style 0 is text not
-// laid out yet, and takes no room (see LargeText.cpp).
+// Every style of the highlighter takes the editor font, keeping its own weight and slant; the
+// styles designed in plain black take the text colour. Style 0 always does, since the control's
+// default style follows it. In a large text, style 0 is text not laid out yet, and takes no room
+// (see LargeText.cpp).
 void EditorControl::applyFont() {
     QsciLexer* highlighter = lexer();
     for (int style = 0; style <= STYLE_MAX; ++style) {
@@ -59,8 +61,12 @@ void EditorControl::applyFont() {
         styled.setBold(designed.bold());
         styled.setItalic(designed.italic());
         highlighter->setFont(styled, style);
+        if (highlighter->defaultColor(style) == QColor(Qt::black)) {
+            highlighter->setColor(colour_, style);
+        }
     }
     highlighter->setDefaultFont(font_);
+    strikeOutText();
     SendScintilla(SCI_STYLESETVISIBLE, 0, !largeText_);
     if (largeText_) {
         layOutAnew();

@@ -78,12 +78,14 @@ QString EditorControl::selectionText() const {
     return QString::fromStdString(text);
 }
 
+void EditorControl::selectPlaces(Place anchor, Place caret) {
+    SendScintilla(SCI_SETSELECTION, caret.position, anchor.position);
+    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, anchor.virtualSpace);
+    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, caret.virtualSpace);
+}
+
 void EditorControl::setSelection(TextPoint anchor, TextPoint caret) {
-    const Place from = place(anchor);
-    const Place to = place(caret);
-    SendScintilla(SCI_SETSELECTION, to.position, from.position);
-    SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, from.virtualSpace);
-    SendScintilla(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, to.virtualSpace);
+    selectPlaces(place(anchor), place(caret));
     SendScintilla(SCI_SCROLLCARET);
     SendScintilla(SCI_CHOOSECARETX);
 }

@@ -30,6 +30,7 @@ EditorControl::EditorControl(QWidget* parent)
     installEditorAccessibleFactory();
     configureEditing();
     configureView();
+    configureStrikeOut();
     setHighlighter(nullptr);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int, int, int, int, int, int, int) {

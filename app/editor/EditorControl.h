@@ -47,6 +47,9 @@ class EditorControl : public QsciScintilla {
     // No text, and nothing to undo or redo.
     bool isPristine() const;
     std::string utf8Text() const;
+    // The text into `into`, whose memory is used again: copied from around the gap of the
+    // editor's buffer, so nothing in the editor moves.
+    void copyText(std::string& into) const;
     // Empties the text and its undo and redo history; the modified flag is left as it is.
     void clearAll();
     // Appends one line; the first line appended to an empty text becomes line 1. Not undoable,
@@ -80,9 +83,24 @@ class EditorControl : public QsciScintilla {
     // empty when that character is no word character.
     QString wordAt(TextPoint point) const;
 
-    // The font of the text in every highlighter style (bold styles stay bold).
-    void setEditorFont(const QFont& font);
+    // A place in Scintilla's terms: a byte position and the virtual space beyond it.
+    struct Place {
+        long position = 0;
+        long virtualSpace = 0;
+
+        friend auto operator<=>(const Place&, const Place&) = default;
+    };
+    // The main selection's caret and anchor.
+    Place caretPlace() const;
+    Place anchorPlace() const;
+    // Selects from anchor to caret, the caret ending at `caret`, without scrolling.
+    void selectPlaces(Place anchor, Place caret);
+
+    // The font of the text in every highlighter style (bold styles stay bold), its underline and
+    // strikeout included; the text the highlighter draws in plain black takes `colour`.
+    void setEditorFont(const QFont& font, const QColor& colour = Qt::black);
     QFont editorFont() const { return font_; }
+    QColor textColour() const { return colour_; }
     // Colours the text with `highlighter` (kept by the caller) instead of the TeX highlighter;
     // nullptr goes back to the TeX highlighter.
     void setHighlighter(QsciLexer* highlighter);
@@ -108,13 +126,6 @@ class EditorControl : public QsciScintilla {
 
   private:
     class BulkChange;
-    // A place in Scintilla's terms: a byte position and the virtual space beyond it.
-    struct Place {
-        long position = 0;
-        long virtualSpace = 0;
-
-        friend auto operator<=>(const Place&, const Place&) = default;
-    };
 
     void configureEditing();
     void configureView();
@@ -130,6 +141,8 @@ class EditorControl : public QsciScintilla {
     void forgetLayout();
     void layOutAnew();
     void applyFont();
+    void configureStrikeOut();
+    void strikeOutText();
     bool gutterOutdated() const;
     void updateGutterWidth();
     void sizeGutter(long lines);
@@ -145,8 +158,6 @@ class EditorControl : public QsciScintilla {
 
     Place place(TextPoint point) const;
     TextPoint point(Place place) const;
-    Place caretPlace() const;
-    Place anchorPlace() const;
 
     bool handleEditingKey(const QKeyEvent& event);
     void enhancedEnd(bool extendSelection);
@@ -158,6 +169,8 @@ class EditorControl : public QsciScintilla {
 
     TeXHighlighter* tex_;
     QFont font_;
+    QColor colour_ = Qt::black;
+    bool strikeOutQueued_ = false;
     bool modified_ = false;
     bool emptyLine_ = false;  // one empty line appended to an empty text
     int machineDepth_ = 0;    // inside the control's own changes (input-method preedit, trimming)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/goto/GotoPlace.h"
 #include "outside/Paths.h"
 
 namespace zv {
@@ -33,8 +34,11 @@ std::optional<GotoRequest> parseGotoArgument(std::string_view argument,
     if (!line) {
         return std::nullopt;
     }
-    return GotoRequest{absolutePath(PathStyle::Posix, currentDir, argument.substr(0, colon)),
-                       *line};
+    const std::string_view file = argument.substr(0, colon);
+    const std::string absolute = isAbsolutePath(PathStyle::Posix, file)
+                                     ? std::string(file)
+                                     : joinPath(PathStyle::Posix, currentDir, file);
+    return GotoRequest{resolvedPlaceFile(absolute), *line};
 }
 
 std::string formatGotoCommand(const GotoRequest& request) {

@@ -23,8 +23,9 @@ struct GotoRequest {
 };
 
 // "FILE:LINE" as given on the command line, split at the last ':' so that a name may hold ':'.
-// A relative FILE is taken from `currentDir`. nullopt when there is no ':', FILE is empty, or
-// LINE is not a positive decimal number.
+// A relative FILE is taken from `currentDir`, and FILE is found as the file system finds it
+// (resolvedPlaceFile: ".." after a link to a folder leads out of the folder the link names).
+// nullopt when there is no ':', FILE is empty, or LINE is not a positive decimal number.
 std::optional<GotoRequest> parseGotoArgument(std::string_view argument,
                                              std::string_view currentDir);
 

@@ -1,24 +1,17 @@
 #include "app/goto/GotoService.h"
 
-#include "outside/Failure.h"
+#include "app/goto/GotoPlace.h"
 
 namespace zv {
 
-GotoService::GotoService(Receiver receiver, const std::string& directory)
-    : receiver_(std::move(receiver)) {
-    try {
-        server_ = std::make_unique<DdeServer>(
-            kGotoService, kGotoTopic, [this](const std::string& command) { return take(command); },
-            directory);
-        server_->start();
-    } catch (const Failure&) {
-        server_.reset();
-    }
-}
+GotoService::GotoService(Receiver receiver, DdeServing& serving)
+    : receiver_(std::move(receiver)),
+      service_(serving.serve(kGotoService, kGotoTopic,
+                             [this](const std::string& command) { return take(command); })) {}
 
 bool GotoService::take(const std::string& command) {
     std::optional<GotoRequest> request = parseGotoCommand(command);
-    if (!request) {
+    if (!request || !placeRefusal(request->file).empty()) {
         return false;
     }
     QMetaObject::invokeMethod(

@@ -42,6 +42,13 @@ std::size_t characterLength(std::string_view text, std::size_t offset) {
     return next - offset;
 }
 
+// PCRE2 gives a place in a pattern in bytes; the user who typed the pattern counts characters.
+std::size_t charactersBefore(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, offset);
+    return static_cast<std::size_t>(std::ranges::count_if(
+        before, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::size_t previousCharacter(std::string_view text, std::size_t offset) {
     std::size_t start = offset - 1;
     while (start > 0 && offset - start < 4 &&
@@ -90,7 +97,9 @@ PatternMatcher::PatternMatcher(std::string_view pattern, SearchEngine engine, bo
     // would cost the subject's length at every call.
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF;
     if (engine == SearchEngine::Regex) {
-        options |= PCRE2_UCP | PCRE2_CASELESS;
+        // \C, which matches one byte of a character, is refused: every match begins and ends
+        // between characters.
+        options |= PCRE2_UCP | PCRE2_CASELESS | PCRE2_NEVER_BACKSLASH_C;
     } else {
         options |= PCRE2_LITERAL;
         if (!matchCase) {
@@ -103,7 +112,8 @@ PatternMatcher::PatternMatcher(std::string_view pattern, SearchEngine engine, bo
     compiled_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                     options, &error, &errorOffset, nullptr);
     if (compiled_->code == nullptr) {
-        throw SearchError(pcre2Message(error) + " at offset " + std::to_string(errorOffset));
+        throw SearchError(pcre2Message(error) + " at offset " +
+                          std::to_string(charactersBefore(pattern, errorOffset)));
     }
     if (pcre2_jit_compile(compiled_->code, PCRE2_JIT_COMPLETE) == 0) {
         compiled_->context = pcre2_match_context_create(nullptr);

@@ -1,8 +1,11 @@
-// The four build commands: F5 quick view, F6 compile once, F7 view PDF, F8 final build.
+// The four build commands: F5 quick view, F6 compile once, F7 view PDF, F8 final build. A build
+// is refused while another command waits for its tool, and while a TeX run that nobody waits
+// for (F6's) still builds the same document.
 #include <QStatusBar>
 #include <exception>
 
 #include "app/editor/EditorControl.h"
+#include "app/problems/BuildProblems.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
@@ -21,11 +24,13 @@ void TEditor_F::MenuZadiredeDoClick(QObject* sender) {
             this, {BoxKind::Plain, BoxType::Warning, BoxButtons::Ok, kSaveFirst, {}});
         return;
     }
-    if (context_.runningCommands > 0 || session().Busy) {
+    const QString item = sender->objectName();
+    const bool builds = item != "MenuZadiredeViewPDF";
+    if (context_.runningCommands > 0 || session().Busy ||
+        (builds && problems_ != nullptr && problems_->buildRunning(session().FileName))) {
         StatusBarMain->showMessage(kStillRunning, kRefusalShownFor);
         return;
     }
-    const QString item = sender->objectName();
     const int line = SynEditFile->caretLine();
     runCommand([&] {
         if (item == "MenuZadiredeQuickView") {
@@ -56,6 +61,12 @@ void TEditor_F::runCommand(const std::function<void()>& command) {
     }
     if (failure) {
         std::rethrow_exception(failure);
+    }
+}
+
+void TEditor_F::markProblems() {
+    if (problems_ != nullptr) {
+        problems_->markShownFile();
     }
 }
 

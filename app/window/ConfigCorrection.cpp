@@ -1,32 +1,9 @@
 // The fontconfig correction window: the configuration file in an XML editor, saved back in the
 // encoding it was read in (a code-page save would corrupt the non-ASCII text of a UTF-8 file).
-#include <QString>
-
 #include "app/editor/EditorControl.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
-
-namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
-
-std::string utf16Bytes(const std::string& utf8, bool bigEndian) {
-    const QString text = QString::fromStdString(utf8);
-    std::string bytes(bigEndian ? kUtf16BeMark : kUtf16LeMark);
-    bytes.reserve(bytes.size() + 2 * static_cast<std::size_t>(text.size()));
-    for (const QChar unit : text) {
-        const auto high = static_cast<char>(unit.unicode() >> 8);
-        const auto low = static_cast<char>(unit.unicode() & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
-}  // namespace
 
 void TEditor_F::loadConfiguration(const std::string& path, int line) {
     const std::string bytes = platform().files.readFile(path);
@@ -58,9 +35,10 @@ void TEditor_F::saveConfiguration() {
             bytes = SaveUtf8(text).substr(kUtf8Mark.size());
             break;
         case ConfigEncoding::Utf16Le:
+            bytes = SaveUtf16(text, std::endian::little);
+            break;
         case ConfigEncoding::Utf16Be:
-            bytes = utf16Bytes(SaveUtf8(text).substr(kUtf8Mark.size()),
-                               configEncoding_ == ConfigEncoding::Utf16Be);
+            bytes = SaveUtf16(text, std::endian::big);
             break;
         case ConfigEncoding::CodePage:
             bytes = SaveAnsi(text);

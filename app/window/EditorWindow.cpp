@@ -14,8 +14,11 @@
 #include "app/console/ConsolePane.h"
 #include "app/editor/EditorControl.h"
 #include "app/editor/XmlHighlighter.h"
+#include "app/problems/BuildProblems.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/MenuTable.h"
+#include "app/window/StatusPanel.h"
 
 namespace zv {
 
@@ -24,17 +27,9 @@ namespace {
 constexpr int kTimerInterval = 1000;
 constexpr int kRelayInterval = 50;
 constexpr std::array kPanelWidths{350, 100, 50};
-
-// A status-bar panel of a designed width that still gives way in a narrow window.
-class StatusPanel : public QLabel {
-  public:
-    StatusPanel(int width, QWidget* parent) : QLabel(parent), width_(width) {}
-    QSize sizeHint() const override { return {width_, QLabel::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-  private:
-    int width_;
-};
+// Scintilla's report that the text or the selection (and so the caret) changed.
+constexpr int kCaretMayHaveMoved =
+    QsciScintillaBase::SC_UPDATE_CONTENT | QsciScintillaBase::SC_UPDATE_SELECTION;
 
 }  // namespace
 
@@ -42,11 +37,20 @@ TEditor_F::TEditor_F(EditorContext& context, WindowRole role) : context_(context
     setWindowTitle(kViewerCaption);
     setFont(QFont("굴림", 8));
     createComponents();
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(
+            [this](const GotoRequest& place) { goToSource(place.file, place.line); });
+    }
+    recovery_ = std::make_unique<RecoveryKeeper>(
+        *this, role == WindowRole::Main ? context_.recoveryFolder : std::string());
     invoke(&TEditor_F::FormCreate, this);
 }
 
 // The console pane belongs to the context; the dock only shows it.
 TEditor_F::~TEditor_F() {
+    if (role_ == WindowRole::Main) {
+        context_.places.setGo(nullptr);
+    }
     if (role_ == WindowRole::Main && context_.console.parent() != nullptr) {
         context_.console.hide();
         context_.console.setParent(nullptr);
@@ -86,7 +90,7 @@ void TEditor_F::createComponents() {
     TimerMain->start();
 
     createSearchDialogs();
-    FontDialogs = QFont("Tahoma", 8);
+    FontDialogs = FontChoice(QFont("Tahoma", 8));
 
     OpenDialog1 = {"작업할 화일을 선택하세요.", documentFilters(), "tex", {}};
     SaveDialog1 = {
@@ -97,19 +101,30 @@ void TEditor_F::createStatusBar() {
     StatusBarMain = new QStatusBar(this);
     StatusBarMain->setObjectName("StatusBarMain");
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new StatusPanel(kPanelWidths[i], StatusBarMain);
+        // Only the file name gives way in a narrow window.
+        const auto narrowing =
+            i == 0 ? StatusPanel::Narrowing::Elided : StatusPanel::Narrowing::Never;
+        panels_[i] = new StatusPanel(kPanelWidths[i], narrowing, StatusBarMain);
         StatusBarMain->addWidget(panels_[i], i + 1 == panels_.size() ? 1 : 0);
     }
     setStatusBar(StatusBarMain);
+    // The caret's place follows every move, whatever moved it; the timer does the rest.
+    connect(SynEditFile, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        if ((updated & kCaretMayHaveMoved) != 0) {
+            showCaretPlace();
+        }
+    });
 }
 
-// The console pane: what shown tools print, what the user answers them, and the command log.
+// The console pane: what shown tools print, what the user answers them, and the command log;
+// beside it, the "Problems" tab.
 void TEditor_F::createConsoleDock() {
     auto* dock = new QDockWidget("Console", this);
     dock->setObjectName("ConsoleDock");
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     dock->setWidget(&context_.console);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    problems_ = new BuildProblems(*this, context_.console, *dock);
     if (context_.relayConsoles) {
         auto* relay = new QTimer(this);
         relay->setInterval(kRelayInterval);
@@ -125,6 +140,7 @@ void TEditor_F::placeOnScreen() {
 }
 
 void TEditor_F::invoke(Handler handler, QObject* sender) {
+    const PlaceHold::Scope running(context_.places);
     try {
         (this->*handler)(sender);
     } catch (const std::exception& failure) {

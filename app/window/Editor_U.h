@@ -19,6 +19,8 @@
 #include "app/dialogs/Dialogs.h"
 #include "app/editor/DocumentLoader.h"
 #include "app/goto/GotoMessage.h"
+#include "app/goto/PlaceHold.h"
+#include "app/goto/PlaceHoldingDialogs.h"
 #include "app/search/TextSearch.h"
 #include "session/TTeX_U.h"
 
@@ -30,8 +32,10 @@ class QsciPrinter;
 
 namespace zv {
 
+class BuildProblems;
 class ConsolePane;
 class EditorControl;
+class RecoveryKeeper;
 
 // What every window of the program shares: the platform, the dialogs, the console pane and the
 // one session object of the run.
@@ -40,10 +44,17 @@ class TEditor_F;
 struct EditorContext {
     EditorContext(Platform platform, Dialogs& dialogs, ConsolePane& console,
                   QStringList arguments = {})
-        : platform(platform), dialogs(dialogs), console(console), arguments(std::move(arguments)) {}
+        : platform(platform),
+          heldDialogs(dialogs, places),
+          dialogs(heldDialogs),
+          console(console),
+          arguments(std::move(arguments)) {}
 
     Platform platform;  // a bundle of references, kept by value
-    Dialogs& dialogs;
+    // Places asked for from outside wait while a command, a dialog or a box of a window runs.
+    PlaceHold places;
+    PlaceHoldingDialogs heldDialogs;
+    Dialogs& dialogs;  // the dialogs given, holding places while one is shown
     ConsolePane& console;
     QStringList arguments;                // the command line after the program's name
     std::unique_ptr<TTeX> TheTeX;         // created by the first window, kept for the whole run
@@ -56,6 +67,8 @@ struct EditorContext {
         TEditor_F* captionOf = nullptr;
     };
     std::optional<PendingDocument> pendingDocument;
+    // Where the main window keeps recovery copies of unsaved text; empty: none are kept.
+    std::string recoveryFolder;
 };
 
 // The main window, or the second window of the class in which the user corrects the fontconfig
@@ -88,8 +101,9 @@ class TEditor_F : public QMainWindow {
     // chosen last for the next showing. Each printout takes it over, and a new one remembers the
     // same choices.
     std::unique_ptr<QsciPrinter> SynEditPrint;
-    // The font the font dialog shows next: "Tahoma", 8 points at start, then the last choice.
-    QFont FontDialogs;
+    // The font the font dialog shows next: "Tahoma", 8 points, black at start, then the last
+    // choice.
+    FontChoice FontDialogs;
 
     // Start-up and status bar.
     void FormCreate(QObject* sender);
@@ -121,15 +135,22 @@ class TEditor_F : public QMainWindow {
 
     // Top left corner, the screen's width, the screen's height less 50 pixels.
     void placeOnScreen();
+    // Shown again when minimised, raised and made the active window.
+    void bringToFront();
 
     // A place in a source asked for from outside (`--goto`): the window comes to the front; a
-    // file other than the one in the editor is opened as by Open, after the same question about
-    // text never saved (No leaves everything as it is); then the caret goes to the start of
-    // `line`, the last line when the text is shorter, in the middle of the view. Places asked for
-    // while that question is open replace the one it is about.
+    // file other than the one in the editor (by identity, not by name) is opened as by Open,
+    // after the same question about text never saved (No leaves everything as it is); then the
+    // caret goes to the start of `line`, the last line when the text is shorter, in the middle of
+    // the view. Places asked for while that question is open replace the one it is about. While
+    // a command, dialog or box of a window runs, the place waits, and the last one that waited
+    // is gone to afterwards.
     void goToSource(const std::string& file, int line);
     // The file whose text the editor shows; empty after New and the template.
     const std::string& shownFile() const { return shownFile_; }
+    // Text taken back from a recovery copy of `source` (empty: a text never saved): shown as
+    // unsaved edits of that file, with the caret on `caretLine`.
+    void showRecoveredText(DocumentText text, const std::string& source, int caretLine);
 
     // Runs a handler as the message loop would: a failure it does not catch itself reaches the
     // default error box and ends the command.
@@ -163,6 +184,7 @@ class TEditor_F : public QMainWindow {
   private:
     void createComponents();
     void createStatusBar();
+    void showCaretPlace();
     void createConsoleDock();
     void applyEditorFontFromSettings();
     void startupDocument();
@@ -171,7 +193,8 @@ class TEditor_F : public QMainWindow {
     // By its content: UTF-8 when it is well-formed UTF-8, else by its byte-order mark.
     void loadDocumentByContent(const std::string& path);
     void loadFile(const std::string& path, DocumentDecoding decoding);
-    void bringToFront();
+    void goToPlace(GotoRequest place);
+    bool showsFile(const std::string& file) const;
     void centreOnLine(int line);
     void showText(DocumentText text);
     bool mayDiscardText();
@@ -184,6 +207,8 @@ class TEditor_F : public QMainWindow {
 
     void runCommand(const std::function<void()>& command);
     void applyPendingDocument();
+    // The margin's markers of the last build's problems, for the file now shown.
+    void markProblems();
 
     void createSearchDialogs();
     int runSearch(const QString& search, const QString& replacement, unsigned options,
@@ -198,11 +223,11 @@ class TEditor_F : public QMainWindow {
     LineBreakStyle lineBreak_ = LineBreakStyle::CrLf;
     bool unwrittenEdits_ = false;
     std::string shownFile_;
-    bool askingForPlace_ = false;
-    std::optional<GotoRequest> laterPlace_;  // a place that arrived while the question was open
     enum class ConfigEncoding { Utf8Mark, Utf8, Utf16Le, Utf16Be, CodePage };
     ConfigEncoding configEncoding_ = ConfigEncoding::CodePage;
     std::optional<SearchCall> lastSearch_;
+    BuildProblems* problems_ = nullptr;  // the main window's "Problems" tab and what feeds it
+    std::unique_ptr<RecoveryKeeper> recovery_;  // last: it may take a copy of the text as it goes
 };
 
 // The five entries of the open and save dialogs' filter.

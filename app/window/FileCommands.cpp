@@ -2,6 +2,8 @@
 #include <QTabWidget>
 
 #include "app/editor/EditorControl.h"
+#include "app/recovery/CopyHeader.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "app/window/Template.h"
 
@@ -43,9 +45,12 @@ void TEditor_F::loadDocumentByContent(const std::string& path) {
 }
 
 void TEditor_F::loadFile(const std::string& path, DocumentDecoding decoding) {
-    lineBreak_ = loadDocumentFile(*SynEditFile, platform().files, path, decoding);
+    const LoadedFile loaded = loadDocumentFile(*SynEditFile, platform().files, path, decoding);
+    lineBreak_ = loaded.lineBreak;
     unwrittenEdits_ = false;
     shownFile_ = path;
+    markProblems();
+    recovery_->loaded(path, loadedEncoding(loaded.head, loaded.byMark));
 }
 
 void TEditor_F::showText(DocumentText text) {
@@ -67,9 +72,11 @@ void TEditor_F::SaveasClick(QObject* sender) {
         platform().files.writeFile(name, ansi ? SaveAnsi(text) : SaveUtf8(text));
         unwrittenEdits_ = false;
         shownFile_ = name;
+        markProblems();
         if (!ansi) {
             SynEditFile->setModifiedFlag(false);
         }
+        recovery_->saved(name, ansi ? "CP949" : "UTF-8");
         setSessionDocument(name, true);
     } catch (const std::exception&) {
         showError("Cannot save " + name + ".");
@@ -84,6 +91,7 @@ void TEditor_F::menuNewClick(QObject*) {
     SynEditFile->setModifiedFlag(false);
     unwrittenEdits_ = false;
     shownFile_.clear();
+    markProblems();
 }
 
 void TEditor_F::menuXoblivoirClick(QObject*) {
@@ -97,6 +105,7 @@ void TEditor_F::menuXoblivoirClick(QObject*) {
     }
     unwrittenEdits_ = false;
     shownFile_.clear();
+    markProblems();
 }
 
 // Text typed since the last load or save would be lost: the user decides.
@@ -104,10 +113,15 @@ bool TEditor_F::mayDiscardText() {
     if (!unwrittenEdits_) {
         return true;
     }
-    return context_.dialogs.message(
-               this,
-               {BoxKind::Plain, BoxType::Confirmation, BoxButtons::YesNo, kDiscardQuestion, {}}) ==
-           BoxAnswer::Yes;
+    const bool discard =
+        context_.dialogs.message(
+            this,
+            {BoxKind::Plain, BoxType::Confirmation, BoxButtons::YesNo, kDiscardQuestion, {}}) ==
+        BoxAnswer::Yes;
+    if (discard) {
+        recovery_->discarded(shownFile_);
+    }
+    return discard;
 }
 
 // The session follows an open or a save at once, or, while a build command still waits for a

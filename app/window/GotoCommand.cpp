@@ -4,30 +4,47 @@
 #include <utility>
 
 #include "app/editor/EditorControl.h"
+#include "app/goto/GotoPlace.h"
+#include "app/goto/GotoReport.h"
+#include "app/recovery/CopyHeader.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 
 namespace zv {
 
-// The question's box keeps the window's messages flowing, so more places may arrive while it is
-// open: the last of them is the one the answer is for.
+// Going there is a command of the window too: places that arrive meanwhile (under its question)
+// wait for it.
 void TEditor_F::goToSource(const std::string& file, int line) {
-    if (askingForPlace_) {
-        laterPlace_ = GotoRequest{file, line};
+    PlaceHold& places = context_.places;
+    if (places.holding()) {
+        places.keep({file, line});
         return;
     }
+    {
+        const PlaceHold::Scope going(places);
+        goToPlace({file, line});
+    }
+    reportGotoWhenAsked(SynEditFile->caretLine());
+}
+
+// The question's box keeps the window's messages flowing, so more places may arrive while it is
+// open: the last of them is the one the answer is for.
+void TEditor_F::goToPlace(GotoRequest place) {
     bringToFront();
-    GotoRequest place{file, line};
     try {
-        if (place.file != shownFile_) {
-            askingForPlace_ = true;
+        if (!showsFile(place.file)) {
             const bool discard = mayDiscardText();
-            askingForPlace_ = false;
-            place = std::exchange(laterPlace_, std::nullopt).value_or(place);
-            if (place.file != shownFile_) {
+            place = context_.places.take().value_or(std::move(place));
+            if (!showsFile(place.file)) {
                 if (!discard) {
                     return;
                 }
-                loadDocumentByContent(place.file);
+                const auto contents = platform().files.readContents(place.file);
+                const std::string_view bytes = contents->bytes();
+                showText(placeText(bytes, place.file));
+                shownFile_ = place.file;
+                markProblems();
+                recovery_->loaded(place.file, loadedEncoding(bytes, !IsUtf8File(bytes)));
                 OpenDialog1.fileName = QString::fromStdString(place.file);
                 setSessionDocument(place.file, false);
             }
@@ -36,6 +53,13 @@ void TEditor_F::goToSource(const std::string& file, int line) {
     } catch (const std::exception& failure) {
         showError(failure.what());
     }
+}
+
+// The same file under another name counts as the file shown: a link to its folder, or the
+// physical path that SyncTeX records for a file opened through such a link.
+bool TEditor_F::showsFile(const std::string& file) const {
+    return !shownFile_.empty() &&
+           (file == shownFile_ || platform().files.sameFile(file, shownFile_));
 }
 
 void TEditor_F::bringToFront() {

@@ -54,15 +54,15 @@ void TEditor_F::MenuPrintClick(QObject*) {
     job.release();  // the window owns it now; it deletes itself when it is done
 }
 
-// The font dialog shows the font chosen last in it, never the editor's; nothing is written to the
-// settings file.
+// The font dialog shows the font and colour chosen last in it, never the editor's; nothing is
+// written to the settings file.
 void TEditor_F::menuFontClick(QObject*) {
-    const std::optional<QFont> chosen = context_.dialogs.chooseFont(this, FontDialogs);
+    const std::optional<FontChoice> chosen = context_.dialogs.chooseFont(this, FontDialogs);
     if (!chosen) {
         return;
     }
     FontDialogs = *chosen;
-    SynEditFile->setEditorFont(*chosen);
+    SynEditFile->setEditorFont(chosen->font, chosen->colour);
 }
 
 }  // namespace zv

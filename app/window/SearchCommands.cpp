@@ -11,18 +11,12 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-TextPlace anchorPlace(const EditorControl& editor) {
-    const long selection = editor.SendScintilla(Sci::SCI_GETMAINSELECTION);
-    return {static_cast<std::size_t>(editor.SendScintilla(Sci::SCI_GETSELECTIONNANCHOR, selection)),
-            static_cast<std::size_t>(
-                editor.SendScintilla(Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, selection))};
+TextPlace textPlace(EditorControl::Place place) {
+    return {static_cast<std::size_t>(place.position), static_cast<std::size_t>(place.virtualSpace)};
 }
 
-TextPlace caretPlace(const EditorControl& editor) {
-    const long selection = editor.SendScintilla(Sci::SCI_GETMAINSELECTION);
-    return {static_cast<std::size_t>(editor.SendScintilla(Sci::SCI_GETSELECTIONNCARET, selection)),
-            static_cast<std::size_t>(
-                editor.SendScintilla(Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, selection))};
+EditorControl::Place editorPlace(TextPlace place) {
+    return {static_cast<long>(place.offset), static_cast<long>(place.virtualSpace)};
 }
 
 }  // namespace
@@ -95,8 +89,8 @@ int TEditor_F::runSearch(const QString& search, const QString& replacement, unsi
     const auto* text =
         static_cast<const char*>(SynEditFile->SendScintillaPtrResult(Sci::SCI_GETCHARACTERPOINTER));
     const SearchRequest request{length == 0 ? std::string_view() : std::string_view(text, length),
-                                anchorPlace(*SynEditFile),
-                                caretPlace(*SynEditFile),
+                                textPlace(SynEditFile->anchorPlace()),
+                                textPlace(SynEditFile->caretPlace()),
                                 searchText,
                                 replacementText,
                                 options,
@@ -155,12 +149,7 @@ void TEditor_F::replaceMatches(const std::vector<TextEdit>& edits, const std::st
 // The selection from anchor to caret, scrolled into view.
 void TEditor_F::selectPlaces(TextPlace anchor, TextPlace caret) {
     EditorControl& editor = *SynEditFile;
-    editor.SendScintilla(Sci::SCI_SETSELECTION, static_cast<unsigned long>(caret.offset),
-                         static_cast<long>(anchor.offset));
-    editor.SendScintilla(Sci::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0UL,
-                         static_cast<long>(anchor.virtualSpace));
-    editor.SendScintilla(Sci::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0UL,
-                         static_cast<long>(caret.virtualSpace));
+    editor.selectPlaces(editorPlace(anchor), editorPlace(caret));
     editor.SendScintilla(Sci::SCI_SCROLLRANGE, static_cast<unsigned long>(anchor.offset),
                          static_cast<long>(caret.offset));
     editor.SendScintilla(Sci::SCI_SCROLLCARET);
@@ -170,8 +159,8 @@ void TEditor_F::selectPlaces(TextPlace anchor, TextPlace caret) {
 // Nothing found: the selection collapses onto its end (forwards) or its begin (backwards), and the
 // caret rests there.
 void TEditor_F::collapseSelection(bool backwards) {
-    const TextPlace place =
-        caretAfterNotFound(anchorPlace(*SynEditFile), caretPlace(*SynEditFile), backwards);
+    const TextPlace place = caretAfterNotFound(textPlace(SynEditFile->anchorPlace()),
+                                               textPlace(SynEditFile->caretPlace()), backwards);
     selectPlaces(place, place);
 }
 

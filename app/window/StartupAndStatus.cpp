@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 #include "app/editor/EditorControl.h"
+#include "app/recovery/RecoveryKeeper.h"
 #include "app/window/Editor_U.h"
 #include "outside/Text.h"
 #include "session/IniFile.h"
@@ -26,6 +27,7 @@ void TEditor_F::FormCreate(QObject*) {
     // The settings' font comes before the document, so that a large text is not laid out once
     // for each font; a document that cannot be loaded ends the handler with the designed font.
     const QFont designedFont = SynEditFile->editorFont();
+    const QColor designedColour = SynEditFile->textColour();
     applyEditorFontFromSettings();
     // The correction window does not take the command line's document again: that would change
     // the session's document in the middle of the command that opened it.
@@ -33,9 +35,10 @@ void TEditor_F::FormCreate(QObject*) {
         try {
             startupDocument();
         } catch (...) {
-            SynEditFile->setEditorFont(designedFont);
+            SynEditFile->setEditorFont(designedFont, designedColour);
             throw;
         }
+        recovery_->offerAtStart();
     }
     PageControl_Editor->setCurrentIndex(0);
 }
@@ -83,10 +86,14 @@ void TEditor_F::FormActivate(QObject*) {
 void TEditor_F::TimerMainTimer(QObject*) {
     const QString modified = SynEditFile->modifiedFlag() ? " modified" : "";
     panels_[0]->setText(QString::fromStdString(session().FileName) + modified);
-    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
-                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
+    showCaretPlace();
     const QFont font = SynEditFile->editorFont();
     panels_[2]->setText(font.family() + QString::asprintf(" %d", font.pointSize()));
+}
+
+void TEditor_F::showCaretPlace() {
+    panels_[1]->setText(QString::asprintf("C:%d L:%d %d Lines", SynEditFile->caretColumn(),
+                                          SynEditFile->caretLine(), SynEditFile->textLineCount()));
 }
 
 QString TEditor_F::panelText(int index) const {

@@ -60,14 +60,9 @@ std::unique_ptr<ConfigEditor> WindowUserInterface::openConfigEditor(const std::s
 }
 
 void WindowUserInterface::bringToFront() {
-    if (mainWindow_ == nullptr) {
-        return;
+    if (mainWindow_ != nullptr) {
+        mainWindow_->bringToFront();
     }
-    if (mainWindow_->isMinimized()) {
-        mainWindow_->showNormal();
-    }
-    mainWindow_->raise();
-    mainWindow_->activateWindow();
 }
 
 void WindowUserInterface::handlePendingMessages() {

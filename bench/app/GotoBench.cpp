@@ -15,6 +15,7 @@
 #include "app/goto/GotoService.h"
 #include "app/window/Editor_U.h"
 #include "outside/posix/dde/PosixDde.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 #include "support/FakePlatform.h"
 #include "support/ScriptedDialogs.h"
 
@@ -55,7 +56,7 @@ struct ServingWindow {
                 window->goToSource(place.file, place.line);
                 ++handled;
             },
-            sockets.string());
+            serving);
     }
     ~ServingWindow() {
         service.reset();
@@ -83,6 +84,7 @@ struct ServingWindow {
     EditorContext context{fake.platform(), dialogs, console, {"/w/big.tex"}};
     std::unique_ptr<TEditor_F> window;
     fs::path sockets;
+    PosixDdeServing serving{sockets.string()};
     std::unique_ptr<GotoService> service;
     int handled = 0;
 };

@@ -1,7 +1,7 @@
 #include "outside/posix/DetachedConsoles.h"
 
-#include <sys/wait.h>
-
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -21,35 +21,52 @@ DetachedConsoles::DetachedConsoles(Console& console) : console_(console) {}
 DetachedConsoles::~DetachedConsoles() {
     for (Tool& tool : tools_) {
         tool.relay.reset();
-        if (!tool.endedAt) {
+        if (!tool.exit) {
             reapInBackground(tool.pid);
         }
     }
 }
 
 std::unique_ptr<PtyRelay> DetachedConsoles::openTerminal() const {
-    return tools_.size() < kMostConsoles ? PtyRelay::open() : nullptr;
+    const auto consoles = std::count_if(tools_.begin(), tools_.end(),
+                                        [](const Tool& tool) { return tool.relay != nullptr; });
+    return static_cast<std::size_t>(consoles) < kMostConsoles ? PtyRelay::open() : nullptr;
 }
 
-void DetachedConsoles::adopt(pid_t pid, std::unique_ptr<PtyRelay> relay) {
-    tools_.push_back({pid, std::move(relay), std::nullopt});
+void DetachedConsoles::adopt(pid_t pid, std::unique_ptr<PtyRelay> relay, WatchedTool tool) {
+    tools_.push_back({pid, std::move(relay), std::move(tool), std::nullopt, {}});
+    console_.toolStarted(tools_.back().watched);
 }
 
 void DetachedConsoles::relay() {
     reapEnded();
     deliverInput();
     for (Tool& tool : tools_) {
-        tool.relay->relayOutput(console_);
+        if (tool.relay) {
+            tool.relay->relayOutput(console_);
+        }
     }
-    std::erase_if(tools_, [this](const Tool& tool) { return finished(tool); });
+    reportFinished();
 }
 
 void DetachedConsoles::reapEnded() {
     const auto now = std::chrono::steady_clock::now();
     for (Tool& tool : tools_) {
-        if (!tool.endedAt && waitpid(tool.pid, nullptr, WNOHANG) != 0) {
-            tool.endedAt = now;  // reaped now, or not a child of ours any more
+        if (!tool.exit && (tool.exit = reapIfEnded(tool.pid))) {
+            tool.endedAt = now;
         }
+    }
+}
+
+// The finished tools leave the list before the console hears of them, so that what it does then
+// (even pumping again) finds the list as it is.
+void DetachedConsoles::reportFinished() {
+    const auto done = std::stable_partition(tools_.begin(), tools_.end(),
+                                            [](const Tool& tool) { return !finished(tool); });
+    std::vector<Tool> ended(std::make_move_iterator(done), std::make_move_iterator(tools_.end()));
+    tools_.erase(done, tools_.end());
+    for (const Tool& tool : ended) {
+        console_.toolEnded(tool.watched, *tool.exit);
     }
 }
 
@@ -57,7 +74,7 @@ void DetachedConsoles::deliverInput() {
     const bool held = inputToken_.use_count() > 1;
     std::string typed = held ? std::string() : console_.takeInput();
     for (auto tool = tools_.rbegin(); tool != tools_.rend(); ++tool) {
-        if (!tool->endedAt) {
+        if (!tool->exit && tool->relay) {
             // The newest running tool takes what was typed; the others write what they still owe.
             tool->relay->sendInput(std::exchange(typed, {}));
         }
@@ -65,8 +82,8 @@ void DetachedConsoles::deliverInput() {
 }
 
 bool DetachedConsoles::finished(const Tool& tool) {
-    return tool.endedAt && (tool.relay->descriptor() < 0 ||
-                            std::chrono::steady_clock::now() > *tool.endedAt + kAfterEnd);
+    return tool.exit && (!tool.relay || tool.relay->descriptor() < 0 ||
+                         std::chrono::steady_clock::now() > tool.endedAt + kAfterEnd);
 }
 
 }  // namespace zv::posix

@@ -1,6 +1,8 @@
 // The consoles of the tools that a shell open starts shown: each runs on a pseudo-terminal of its
 // own, relayed to the console pane like a waited tool's, except that nobody waits for it. The
-// window pumps them from a timer (relay); the pump never blocks.
+// window pumps them from a timer (relay); the pump never blocks. The console is told when each
+// tool starts and, after its last output, how it ended; a tool started shown when no console was
+// to spare is watched all the same.
 //
 // What the user types goes to the waited tool while one runs with a console (it holds the input,
 // see holdInput); otherwise to the most recently started detached tool that is still running.
@@ -34,8 +36,9 @@ class DetachedConsoles {
 
     // A terminal for the next tool; nullptr when kMostConsoles are in use or none can be had.
     std::unique_ptr<PtyRelay> openTerminal() const;
-    // Takes over the tool `pid` that was started on `relay`'s terminal.
-    void adopt(pid_t pid, std::unique_ptr<PtyRelay> relay);
+    // Takes over the tool `pid` that was started on `relay`'s terminal (or, with no relay, on
+    // none) and tells the console that it started.
+    void adopt(pid_t pid, std::unique_ptr<PtyRelay> relay, WatchedTool tool);
 
     // The pump. Call it on the thread that owns the Console, often (a timer every 50 ms keeps the
     // output live); calling it inside a wait's nested message handling is allowed. Writes typed
@@ -49,12 +52,15 @@ class DetachedConsoles {
   private:
     struct Tool {
         pid_t pid;
-        std::unique_ptr<PtyRelay> relay;
-        std::optional<std::chrono::steady_clock::time_point> endedAt;
+        std::unique_ptr<PtyRelay> relay;  // null for a tool without a console
+        WatchedTool watched;
+        std::optional<ToolExit> exit;
+        std::chrono::steady_clock::time_point endedAt;
     };
 
     void reapEnded();
     void deliverInput();
+    void reportFinished();
     static bool finished(const Tool& tool);
 
     Console& console_;

@@ -1,4 +1,4 @@
-// Reading a whole file into memory that is mapped in one go: on a virtual machine each first
+// Reading a document into memory that is mapped in one go: on a virtual machine each first
 // touch of a fresh page is a costly fault, so a large document's buffer is populated by one system
 // call instead of thousands of faults. And reading a file in pieces, never held whole.
 #pragma once
@@ -10,12 +10,13 @@
 
 namespace zv::posix {
 
-// The file's bytes; nullptr when the file is not a regular file of known size (the caller then
-// reads it as a stream). Throws Failure naming the path when it cannot be read.
-std::unique_ptr<const FileContents> readMapped(const std::string& path);
+// The file's bytes. The file is opened without waiting for a writer or a device, and only a
+// regular file of at most kLargestDocumentBytes is read (one that grows beyond that while it is
+// read is refused too). Throws Failure naming the path and the reason otherwise.
+std::unique_ptr<const FileContents> readDocument(const std::string& path);
 
-// The file, read in pieces as they are asked for; nullptr when it is not a regular file of known
-// size (the caller then reads it whole). Throws Failure naming the path when it cannot be opened.
+// The file, read in pieces as they are asked for; nullptr when its size says nothing (a file of
+// the kernel: the caller then reads it whole). Opened and refused as by readDocument.
 std::unique_ptr<FileReader> openPieceReader(const std::string& path);
 
 }  // namespace zv::posix

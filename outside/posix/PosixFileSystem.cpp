@@ -82,13 +82,18 @@ bool PosixFileSystem::fileExists(const std::string& path) const {
     return info && S_ISREG(info->st_mode);
 }
 
+bool PosixFileSystem::sameFile(const std::string& first, const std::string& second) const {
+    const auto one = statOf(first);
+    const auto other = statOf(second);
+    return one && other && one->st_dev == other->st_dev && one->st_ino == other->st_ino;
+}
+
 std::string PosixFileSystem::readFile(const std::string& path) const {
     return readAll(path);
 }
 
 std::unique_ptr<const FileContents> PosixFileSystem::readContents(const std::string& path) const {
-    auto mapped = posix::readMapped(path);
-    return mapped ? std::move(mapped) : FileSystem::readContents(path);
+    return posix::readDocument(path);
 }
 
 std::unique_ptr<FileReader> PosixFileSystem::openReader(const std::string& path) const {

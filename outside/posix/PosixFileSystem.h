@@ -18,6 +18,7 @@ class PosixFileSystem : public FileSystem {
 
     PathStyle style() const override { return PathStyle::Posix; }
     bool fileExists(const std::string& path) const override;
+    bool sameFile(const std::string& first, const std::string& second) const override;
     std::string readFile(const std::string& path) const override;
     std::unique_ptr<const FileContents> readContents(const std::string& path) const override;
     std::unique_ptr<FileReader> openReader(const std::string& path) const override;

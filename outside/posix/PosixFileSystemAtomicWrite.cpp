@@ -13,6 +13,7 @@
 
 #include "outside/Failure.h"
 #include "outside/Paths.h"
+#include "outside/posix/PosixFileSystemInPlaceWrite.h"
 #include "outside/posix/WriteAll.h"
 
 namespace zv {
@@ -67,17 +68,32 @@ bool mayReplace(const std::string& target, const struct stat& info) {
            faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+enum class Takeover { Done, Failed, GroupLost };
+
 // The replacement keeps the owner, group and permission bits of the file it replaces, less
 // setuid and setgid; a new file gets 0666 less the umask. A user other than root may not give
-// a file away: the temporary file then stays theirs.
-bool takeOverAttributes(int fd, const std::optional<struct stat>& existing) {
+// a file away: the temporary file then stays theirs, but takes the file's group when this user
+// belongs to it. A replacement that cannot have the file's group would take the file from the
+// group's other members.
+Takeover takeOverAttributes(int fd, const std::optional<struct stat>& existing) {
     if (!existing) {
-        return fchmod(fd, 0666 & ~currentUmask()) == 0;
+        return fchmod(fd, 0666 & ~currentUmask()) == 0 ? Takeover::Done : Takeover::Failed;
     }
-    if (fchown(fd, existing->st_uid, existing->st_gid) != 0 && errno != EPERM) {
-        return false;
+    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+        if (errno != EPERM ||
+            (fchown(fd, static_cast<uid_t>(-1), existing->st_gid) != 0 && errno != EPERM)) {
+            return Takeover::Failed;
+        }
     }
-    return fchmod(fd, existing->st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
+    struct stat made {};
+    if (fstat(fd, &made) != 0) {
+        return Takeover::Failed;
+    }
+    if (made.st_gid != existing->st_gid) {
+        return Takeover::GroupLost;
+    }
+    const bool moded = fchmod(fd, existing->st_mode & 07777 & ~(S_ISUID | S_ISGID)) == 0;
+    return moded ? Takeover::Done : Takeover::Failed;
 }
 
 // The temporary file bears the target's name, cut short so that the longest allowed target
@@ -87,16 +103,6 @@ std::string temporaryTemplate(const std::string& target) {
     std::string name =
         "." + fileNamePart(PathStyle::Posix, target).substr(0, kNameRoom) + ".XXXXXX";
     return joinPath(PathStyle::Posix, directoryPart(PathStyle::Posix, target), name);
-}
-
-// Makes the rename itself durable; a failure here leaves a complete file either way.
-void syncDirectory(const std::string& target) {
-    std::string directory = directoryPart(PathStyle::Posix, target);
-    int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 }
 
 // Reads what the target is into `existing` (left empty when there is no such file); false when
@@ -110,24 +116,28 @@ bool examine(const std::string& target, std::optional<struct stat>& existing) {
     return mayReplace(target, info);
 }
 
+// A new file beside the target, renamed over it; where none can be made there, or it could not
+// have the target's group, the target is written in place instead.
 bool replaceWith(const std::string& target, std::string_view bytes) {
     std::optional<struct stat> existing;
     if (!examine(target, existing)) {
         return false;
     }
     std::string temporary = temporaryTemplate(target);
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return existing && writeInPlace(target, *existing, bytes);
     }
-    bool ok = writeAll(fd, bytes) && takeOverAttributes(fd, existing) && fsync(fd) == 0;
+    const Takeover takeover = takeOverAttributes(fd, existing);
+    bool ok = takeover == Takeover::Done && writeAll(fd, bytes) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
-        return false;
+        return takeover == Takeover::GroupLost && writeInPlace(target, *existing, bytes);
     }
-    syncDirectory(target);
+    // Makes the rename itself durable; a failure here leaves a complete file either way.
+    syncFolderOf(target);
     return true;
 }
 

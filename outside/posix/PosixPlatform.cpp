@@ -2,8 +2,10 @@
 
 namespace zv {
 
-PosixPlatform::PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes)
-    : processes_(console, std::move(processes)),
+PosixPlatform::PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes,
+                             std::string programPath)
+    : files_(std::move(programPath)),
+      processes_(console, std::move(processes)),
       dde_(
           [this](const std::string& program) {
               // Shell open reads a command line: a path with a blank must arrive quoted, and one

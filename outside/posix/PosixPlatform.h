@@ -16,8 +16,10 @@ namespace zv {
 class PosixPlatform {
   public:
     // A DDE service application is started as a shell open would start it, hidden; while a
-    // conversation waits for it, `ui` handles the window's pending messages.
-    PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes = {});
+    // conversation waits for it, `ui` handles the window's pending messages. `programPath`, when
+    // not empty, stands in for the program's own path (a tool that acts for the editor beside it).
+    PosixPlatform(UserInterface& ui, Console& console, PosixProcessesOptions processes = {},
+                  std::string programPath = {});
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 

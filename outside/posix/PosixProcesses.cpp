@@ -15,6 +15,7 @@
 #include "outside/posix/PtyRelay.h"
 #include "outside/posix/Spawn.h"
 #include "outside/posix/WaitedProcess.h"
+#include "outside/posix/WatchedProcess.h"
 
 namespace zv {
 
@@ -27,6 +28,12 @@ namespace {
 // system that marks everything executable) is opened as a document.
 constexpr auto kProgramExtensions = std::to_array<std::string_view>(
     {"", ".exe", ".bat", ".cmd", ".com", ".vbs", ".sh", ".appimage"});
+
+// What TeX reads from the environment before texmf.cnf: log lines written unbroken, and errors as
+// FILE:LINE:, so that the window can read the problems of a build from its log. Only TeX takes
+// them.
+const std::vector<std::string> kTeXLogSettings = {"max_print_line=1000000",
+                                                  "file_line_error_style=t"};
 
 bool isInterpreterName(std::string_view name) {
     return equalsNoCase(name, "cmd") || equalsNoCase(name, "cmd.exe");
@@ -81,6 +88,7 @@ PosixProcesses::PosixProcesses(Console& console, PosixProcessesOptions options)
       ownDirectory_(options.ownDirectory.empty() ? ownProgramDirectory()
                                                  : std::move(options.ownDirectory)),
       queryTimeout_(options.queryTimeout),
+      consoles_(options.consoles),
       detached_(console) {}
 
 ProgramSearch PosixProcesses::search() const {
@@ -122,7 +130,7 @@ void PosixProcesses::shellOpen(const std::string& file, const std::string& param
         !(launch.interpreted || runsAsProgram(named, parameters, workDir))) {
         openDocument(inDirectory(workDir, named), workDir, show);
     } else if (show) {
-        startOnConsole(launch, workDir);
+        startOnConsole(launch, commandLine, workDir);
     } else {
         startDetached(launch, workDir, false);
     }
@@ -133,20 +141,31 @@ SpawnRequest PosixProcesses::spawnRequest(const Launch& launch, const std::strin
     request.program = launch.program;
     request.arguments = launch.arguments;
     request.workDir = workDir;
+    if (!launch.opensDocument) {
+        request.environmentDefaults = kTeXLogSettings;
+    }
     return request;
 }
 
-void PosixProcesses::startOnConsole(const Launch& launch, const std::string& workDir) {
-    std::unique_ptr<PtyRelay> relay = detached_.openTerminal();
-    if (!relay) {
-        startDetached(launch, workDir, true);  // no console to spare
-        return;
-    }
+WatchedTool PosixProcesses::watched(const std::string& commandLine, const std::string& workDir,
+                                    bool waited) {
+    const std::string named = programToken(commandLine).name;
+    return {++toolsStarted_, fileNamePart(PathStyle::Windows, named), commandLine, workDir, waited};
+}
+
+void PosixProcesses::startOnConsole(const Launch& launch, const std::string& commandLine,
+                                    const std::string& workDir) {
+    std::unique_ptr<PtyRelay> relay = consoles_ ? detached_.openTerminal() : nullptr;
     SpawnRequest request = spawnRequest(launch, workDir);
-    request.terminal = relay->terminalName();
+    if (relay) {
+        request.terminal = relay->terminalName();
+    } else {  // no console to spare, or none wanted
+        request.output = StreamSource::inherit();
+        request.errors = StreamSource::inherit();
+    }
     const Spawned spawned = spawnProcess(request);
     if (spawned.pid > 0) {
-        detached_.adopt(spawned.pid, std::move(relay));
+        detached_.adopt(spawned.pid, std::move(relay), watched(commandLine, workDir, false));
     }
 }
 
@@ -171,7 +190,7 @@ void PosixProcesses::openDocument(const std::string& document, const std::string
         return;
     }
     const std::string full = std::filesystem::absolute(document, failed).string();
-    startDetached({opener, {opener, full}, 0, false}, workDir, show);
+    startDetached({opener, {opener, full}, 0, false, true}, workDir, show);
 }
 
 std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& commandLine,
@@ -191,8 +210,10 @@ std::unique_ptr<ChildProcess> PosixProcesses::createProcess(const std::string& c
         return nullptr;
     }
     std::shared_ptr<const void> inputHold = relay ? detached_.holdInput() : nullptr;
-    return std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
-                                           std::move(inputHold));
+    auto waited = std::make_unique<WaitedProcess>(spawned.pid, std::move(relay), console_,
+                                                  std::move(inputHold));
+    return std::make_unique<WatchedProcess>(std::move(waited), watched(commandLine, workDir, true),
+                                            console_);
 }
 
 CaptureStart PosixProcesses::startCaptured(const std::string& commandLine) {

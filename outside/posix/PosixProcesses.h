@@ -10,7 +10,11 @@
 // folder opened without parameters is always a document, never run. A program started
 // shown runs on a pseudo-terminal relayed to the console pane like a waited tool's, pumped by the
 // window through relayDetached (see DetachedConsoles); hidden, it gets no input and its output is
-// discarded. Every child is reaped.
+// discarded. Every child is reaped. The console hears when each waited tool and each tool
+// started shown begins and ends (Console::toolStarted, toolEnded).
+//
+// Every tool (not the desktop's opener of a document) finds TeX's log settings in its
+// environment: unbroken log lines and errors as FILE:LINE:, unless the user set them otherwise.
 #pragma once
 
 #include <chrono>
@@ -31,6 +35,9 @@ struct PosixProcessesOptions {
     std::string ownDirectory;
     // The longest wait for each desktop query of findAssociatedProgram.
     std::chrono::milliseconds queryTimeout{5000};
+    // Whether a program that shell open starts shown gets a console relayed to the window's pane;
+    // without, it writes to this program's own output (a tool with no window to relay to).
+    bool consoles = true;
 };
 
 class PosixProcesses : public Processes {
@@ -60,20 +67,25 @@ class PosixProcesses : public Processes {
         std::vector<std::string> arguments;
         int error = 0;  // errno when not found
         bool interpreted = false;
+        bool opensDocument = false;  // the desktop's opener, handed a document
     };
 
     Launch resolve(const std::string& commandLine, const std::string& workDir) const;
     static posix::SpawnRequest spawnRequest(const Launch& launch, const std::string& workDir);
     posix::ProgramSearch search() const;
     void startDetached(const Launch& launch, const std::string& workDir, bool show) const;
-    void startOnConsole(const Launch& launch, const std::string& workDir);
+    void startOnConsole(const Launch& launch, const std::string& commandLine,
+                        const std::string& workDir);
+    WatchedTool watched(const std::string& commandLine, const std::string& workDir, bool waited);
     void openDocument(const std::string& document, const std::string& workDir, bool show) const;
 
     Console& console_;
     std::string interpreter_;
     std::string ownDirectory_;
     std::chrono::milliseconds queryTimeout_;
+    bool consoles_;
     posix::DetachedConsoles detached_;
+    std::uint64_t toolsStarted_ = 0;
 };
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -62,6 +63,31 @@ void resetSignals(posix_spawnattr_t& attributes, bool newSession) {
     posix_spawnattr_setflags(&attributes, flags);
 }
 
+bool environmentHolds(const std::string& setting) {
+    const std::size_t nameEnd = setting.find('=');
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::string_view(*entry).substr(0, nameEnd + 1) == setting.substr(0, nameEnd + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The editor's environment and the request's defaults that it does not hold.
+std::vector<char*> childEnvironment(const SpawnRequest& request) {
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        entries.push_back(*entry);
+    }
+    for (const std::string& setting : request.environmentDefaults) {
+        if (!environmentHolds(setting)) {
+            entries.push_back(const_cast<char*>(setting.c_str()));
+        }
+    }
+    entries.push_back(nullptr);
+    return entries;
+}
+
 }  // namespace
 
 Spawned spawnProcess(const SpawnRequest& request) {
@@ -88,9 +114,10 @@ Spawned spawnProcess(const SpawnRequest& request) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<char*> environment = childEnvironment(request);
     Spawned spawned;
     spawned.error = posix_spawn(&spawned.pid, request.program.c_str(), &setup.actions,
-                                &setup.attributes, argv.data(), environ);
+                                &setup.attributes, argv.data(), environment.data());
     if (spawned.error != 0) {
         spawned.pid = -1;
     }
@@ -134,6 +161,24 @@ int waitForExit(pid_t pid) {
         return 128 + WTERMSIG(status);
     }
     return WEXITSTATUS(status);
+}
+
+std::optional<ToolExit> reapIfEnded(pid_t pid) {
+    int status = 0;
+    pid_t reaped = waitpid(pid, &status, WNOHANG);
+    while (reaped < 0 && errno == EINTR) {
+        reaped = waitpid(pid, &status, WNOHANG);
+    }
+    if (reaped == 0) {
+        return std::nullopt;
+    }
+    if (reaped < 0) {
+        return ToolExit{};
+    }
+    if (WIFSIGNALED(status)) {
+        return ToolExit{ToolExit::Way::Stopped, WTERMSIG(status)};
+    }
+    return ToolExit{ToolExit::Way::Exited, WEXITSTATUS(status)};
 }
 
 }  // namespace zv::posix

@@ -4,8 +4,11 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "outside/Platform.h"
 
 namespace zv::posix {
 
@@ -32,6 +35,9 @@ struct SpawnRequest {
     std::string terminal;
     // A session of its own: detached from the editor's terminal and its signals.
     bool newSession = true;
+    // "NAME=value" settings the child finds in its environment besides the editor's own; one
+    // whose NAME the editor's environment holds already is left out.
+    std::vector<std::string> environmentDefaults;
 };
 
 struct Spawned {
@@ -51,5 +57,9 @@ void reapInBackground(pid_t pid);
 
 // Waits for `pid` and answers its exit status (128 + signal number when killed by a signal).
 int waitForExit(pid_t pid);
+
+// Reaps `pid` when it has ended and answers how; nullopt while it runs. A process that is no
+// child of ours (any more) counts as ended, in an unknown way.
+std::optional<ToolExit> reapIfEnded(pid_t pid);
 
 }  // namespace zv::posix

@@ -35,7 +35,7 @@ WaitedProcess::~WaitedProcess() {
     if (pidfd_ >= 0) {
         close(pidfd_);
     }
-    if (!ended_) {
+    if (!exit_) {
         reapInBackground(pid_);
     }
 }
@@ -66,7 +66,7 @@ bool WaitedProcess::waitFor(std::chrono::milliseconds timeout) {
 }
 
 std::vector<int> WaitedProcess::readinessDescriptors() const {
-    if (ended_ || pidfd_ < 0) {
+    if (exit_ || pidfd_ < 0) {
         return {};
     }
     std::vector<int> descriptors{pidfd_};
@@ -77,10 +77,10 @@ std::vector<int> WaitedProcess::readinessDescriptors() const {
 }
 
 bool WaitedProcess::reapIfEnded() {
-    if (!ended_ && waitpid(pid_, nullptr, WNOHANG) != 0) {
-        ended_ = true;  // reaped now, or not a child of ours any more
+    if (!exit_) {
+        exit_ = posix::reapIfEnded(pid_);
     }
-    return ended_;
+    return exit_.has_value();
 }
 
 void WaitedProcess::pollOnce(std::chrono::milliseconds timeout) {

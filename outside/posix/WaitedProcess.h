@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "outside/Platform.h"
@@ -30,6 +31,8 @@ class WaitedProcess : public ChildProcess {
     // The process descriptor, and the relay's terminal while it is open; none once the tool has
     // ended, or without process descriptors (kernels before 5.3).
     std::vector<int> readinessDescriptors() const override;
+    // How the tool ended, once waitFor has seen its end.
+    const std::optional<ToolExit>& exit() const { return exit_; }
 
   private:
     bool reapIfEnded();
@@ -37,7 +40,7 @@ class WaitedProcess : public ChildProcess {
 
     pid_t pid_;
     int pidfd_;
-    bool ended_ = false;
+    std::optional<ToolExit> exit_;
     std::unique_ptr<PtyRelay> relay_;
     Console& console_;
     std::shared_ptr<const void> inputHold_;

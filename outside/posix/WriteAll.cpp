@@ -1,8 +1,11 @@
 #include "outside/posix/WriteAll.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "outside/Paths.h"
 
 namespace zv {
 
@@ -18,6 +21,16 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+void syncFolderOf(const std::string& path) {
+    const std::string directory = directoryPart(PathStyle::Posix, path);
+    const int fd =
+        open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 }  // namespace zv

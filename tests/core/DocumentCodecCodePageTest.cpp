@@ -56,6 +56,19 @@ std::string decodedByIcu(UConverter* converter, const std::string& bytes) {
     return utf8Of(folded);
 }
 
+bool isAscii(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+// What ICU makes of "a", the pair and `after`, except that ICU takes an ASCII byte into the
+// U+FFFD of a byte it does not pair with, where the load keeps that ASCII byte.
+std::string expectedLoad(UConverter* converter, const std::string& pair, const std::string& after) {
+    if (isAscii(pair[1]) && decodedByIcu(converter, pair) == "\xEF\xBF\xBD") {
+        return "a\xEF\xBF\xBD" + decodedByIcu(converter, pair.substr(1) + after);
+    }
+    return decodedByIcu(converter, "a" + pair + after);
+}
+
 // Each two bytes, after an ASCII byte and before a Korean syllable, so that a second byte that
 // does not pair with the first is decoded afresh together with what follows.
 TEST(DocumentCodecCodePageTest, DecodesEveryBytePairAsIcuDoes) {
@@ -64,14 +77,38 @@ TEST(DocumentCodecCodePageTest, DecodesEveryBytePairAsIcuDoes) {
     for (int first = 0; first <= 0xFF; ++first) {
         for (int second = 0; second <= 0xFF; ++second) {
             const std::string pair{static_cast<char>(first), static_cast<char>(second)};
-            for (const std::string& file : {"a" + pair + "\xB0\xA1", "a" + pair}) {
-                if (LoadByMark(file, "a.tex").utf8 != decodedByIcu(converter.get(), file)) {
-                    different.push_back(::testing::PrintToString(file));
+            for (const std::string after : {"\xB0\xA1", ""}) {
+                if (LoadByMark("a" + pair + after, "a.tex").utf8 !=
+                    expectedLoad(converter.get(), pair, after)) {
+                    different.push_back(::testing::PrintToString(pair + after));
                 }
             }
         }
     }
     EXPECT_THAT(different, IsEmpty());
+}
+
+// A byte from 80 on that forms no character with the ASCII byte after it stands alone for
+// U+FFFD (saved as '?'); the ASCII byte stays a character of its own and is saved again.
+TEST(DocumentCodecCodePageTest, AnAsciiByteAfterAnUnpairedByteIsKept) {
+    const std::string before = "\\section{caf";
+    std::vector<std::string> lost;
+    for (int first = 0x80; first <= 0xFF; ++first) {
+        for (int second = 0; second < 0x80; ++second) {
+            const char ascii = static_cast<char>(second);
+            const std::string file = before + static_cast<char>(first) + ascii + "}";
+            const DocumentText text = LoadByMark(file, "a.tex");
+            const std::string saved = SaveAnsi(text);
+            const char inText = ascii == '\r' ? '\n' : ascii;
+            const bool kept =
+                saved == file || (text.utf8 == before + "\xEF\xBF\xBD" + inText + "}" &&
+                                  saved == before + "?" + ascii + "}");
+            if (!kept) {
+                lost.push_back(::testing::PrintToString(file.substr(before.size())));
+            }
+        }
+    }
+    EXPECT_THAT(lost, IsEmpty());
 }
 
 // ICU's own substitution drops the default-ignorable characters it lacks; they become '?' too.

@@ -58,7 +58,7 @@ TEST(DocumentCodecEncodingTest, MalformedUtf8IsRefusedNamingTheFile) {
         "\xED\xA0",     // surrogate form cut short
         "\xED\xA0(",
         "x\xED\xD5\x98",  // ED with a lead byte where the surrogate form's second byte goes
-        "\x80",  // stray continuation byte
+        "\x80",           // stray continuation byte
         "ok\n\xBF",
         "\xC0\x80",  // overlong forms
         "\xE0\x80\xAF",
@@ -100,6 +100,41 @@ TEST(DocumentCodecEncodingTest, Utf16FilesDecodeByTheirMark) {
     EXPECT_EQ(LoadByMark(big, kPath).utf8, expected);
     EXPECT_EQ(LoadByMark(big, kPath).lineBreak, LineBreakStyle::CrLf);
     EXPECT_EQ(LoadByMark("\xFF\xFE", kPath).utf8, "");
+}
+
+TEST(DocumentCodecEncodingTest, Utf16SaveWritesTheMarkUnitsAndLineBreaksOfEitherOrder) {
+    // "A", a line break, U+00E9, U+D55C, U+1F600 as a surrogate pair
+    const std::string utf8 = "A\n\xC3\xA9\xED\x95\x9C\xF0\x9F\x98\x80";
+    const std::string little = "A\0\xE9\0\x5C\xD5\x3D\xD8\x00\xDE"s;
+    const std::string big = "\0A\0\xE9\xD5\x5C\xD8\x3D\xDE\x00"s;
+    const struct {
+        LineBreakStyle lineBreak;
+        std::string littleBreak;
+        std::string bigBreak;
+    } cases[] = {
+        {LineBreakStyle::CrLf, "\r\0\n\0"s, "\0\r\0\n"s},
+        {LineBreakStyle::Lf, "\n\0"s, "\0\n"s},
+        {LineBreakStyle::Cr, "\r\0"s, "\0\r"s},
+        {LineBreakStyle::LineSeparator, "\x28\x20"s, "\x20\x28"s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.lineBreak));
+        const DocumentText text{utf8, c.lineBreak};
+        const std::string savedLittle = SaveUtf16(text, std::endian::little);
+        const std::string savedBig = SaveUtf16(text, std::endian::big);
+        EXPECT_EQ(savedLittle, "\xFF\xFE" + little.substr(0, 2) + c.littleBreak + little.substr(2));
+        EXPECT_EQ(savedBig, "\xFE\xFF" + big.substr(0, 2) + c.bigBreak + big.substr(2));
+        for (const std::string& saved : {savedLittle, savedBig}) {
+            const DocumentText loaded = LoadByMark(saved, kPath);
+            EXPECT_EQ(loaded.utf8, utf8);
+            EXPECT_EQ(loaded.lineBreak, c.lineBreak);
+        }
+    }
+    EXPECT_EQ(SaveUtf16({"", LineBreakStyle::CrLf}, std::endian::big), "\xFE\xFF");
+    EXPECT_EQ(SaveUtf16({"a\xFFz", LineBreakStyle::CrLf}, std::endian::little),
+              "\xFF\xFE"
+              "a\0\xFD\xFFz\0"s)
+        << "a byte that starts no character";
 }
 
 TEST(DocumentCodecEncodingTest, Utf16LoneSurrogatesBecomeReplacementCharacters) {

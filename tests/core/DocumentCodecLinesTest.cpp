@@ -84,11 +84,11 @@ TEST(DocumentCodecLinesTest, FoldsLineEndsAndChoosesStyleInEveryEncoding) {
         {"LF before CR", "a\n\rb", "a\n\nb", CrLf},
         {"two final breaks", "a\r\n\r\n", "a\n\n", CrLf},
         {"line separator", "a" + kLs + "b", "a\nb", LineSeparator},
-        {"separator with CR LF is one end", "a" + kLs + "\r\nb", "a\nb", LineSeparator},
-        {"separator with CR LF at the end", "a" + kLs + "\r\n", "a\n", LineSeparator},
-        {"separator with lone LF is two ends", "a" + kLs + "\nb", "a\n\nb", LineSeparator},
-        {"separator with lone CR is two ends", "a" + kLs + "\rb", "a\n\nb", LineSeparator},
-        {"separator wins over CR LF", "a\r\nb" + kLs, "a\nb\n", LineSeparator},
+        {"separators only", kLs + "a" + kLs + kLs, "\na\n\n", LineSeparator},
+        {"separator before CR LF is a character", "a" + kLs + "\r\nb", "a" + kLs + "\nb", CrLf},
+        {"separator in a CR LF file", "a\r\nb" + kLs + "c\r\n", "a\nb" + kLs + "c\n", CrLf},
+        {"separator in an LF file", "a" + kLs + "\nb", "a" + kLs + "\nb", Lf},
+        {"separator in a CR file", "a" + kLs + "\rb", "a" + kLs + "\nb", Cr},
         {"Korean lines", "\xED\x95\x9C\n\xEA\xB8\x80", "\xED\x95\x9C\n\xEA\xB8\x80", Lf},
         {"Korean before CR LF", "\xED\x95\x9C\r\n\xEA\xB8\x80\r\n", "\xED\x95\x9C\n\xEA\xB8\x80\n",
          CrLf},
@@ -107,7 +107,7 @@ TEST(DocumentCodecLinesTest, FoldsLineEndsAndChoosesStyleInEveryEncoding) {
 // The code page 949 and UTF-16 loads gather their output in blocks; a character or a line end
 // may fall on a block's border.
 TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfOutputBlocks) {
-    const std::string ends[] = {"\r\n", kLs + "\r\n", "\r"};
+    const std::string ends[] = {"\r\n", kLs, "\r"};
     const std::size_t block = BlockWriter::kBlockBytes;
     for (std::size_t before = block - 4; before <= block + 2; ++before) {
         for (const auto& end : ends) {
@@ -116,9 +116,10 @@ TEST(DocumentCodecLinesTest, LinesSurviveTheBordersOfOutputBlocks) {
             const std::string body = std::string(before, 'x') + "\xED\x95\x9C" + end + "b";
             EXPECT_EQ(LoadUtf8(body, "a.tex").utf8, expected);
             EXPECT_EQ(LoadByMark(utf16File(body, false), "a.tex").utf8, expected);
-            const std::string ansi =
-                std::string(before, 'x') + "\xC7\xD1" + (end == kLs + "\r\n" ? "\r\n" : end) + "b";
-            EXPECT_EQ(LoadByMark(ansi, "a.tex").utf8, expected);
+            if (end != kLs) {
+                const std::string ansi = std::string(before, 'x') + "\xC7\xD1" + end + "b";
+                EXPECT_EQ(LoadByMark(ansi, "a.tex").utf8, expected);
+            }
         }
     }
 }
@@ -145,6 +146,8 @@ TEST(DocumentCodecLinesTest, Utf8RoundTripKeepsBreaks) {
         "\\begin{document}\r\n\xED\x95\x9C\xEA\xB8\x80\r\n\\end{document}\r\n",
         "a\rb\r",
         "a" + kLs + "b",
+        "a\r\nb" + kLs + "c\r\n",
+        "a" + kLs + "\nb" + kLs + "\n",
         "a\n\n\n",
         "\xF0\x9F\x98\x80\r\n\xF0\x9F\x98\x80",
     };
@@ -178,13 +181,19 @@ struct NormaliseCase {
 TEST(DocumentCodecLinesTest, SaveWritesTheChosenStyleEverywhere) {
     const NormaliseCase cases[] = {
         {"lone CR and LF become CR LF", "a\rb\nc\r\n", "a\r\nb\r\nc\r\n"},
-        {"LF becomes the separator", "a\nb" + kLs + "c", "a" + kLs + "b" + kLs + "c"},
-        {"separator with CR LF is one break", "a" + kLs + "\r\nb", "a" + kLs + "b"},
+        {"lone CR in an LF file", "a\rb\nc\n", "a\r\nb\r\nc\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SaveUtf8(LoadUtf8(c.loaded, "a.tex")), kMark + c.saved);
     }
+}
+
+// A LINE SEPARATOR inside a CR LF file, saved in the code page (which lacks it): the line breaks
+// stay CR LF, and only the separator becomes '?'.
+TEST(DocumentCodecLinesTest, CodePageSaveOfASeparatorInACrLfFileKeepsTheBreaks) {
+    const std::string file = "\\section{a}\r\nb" + kLs + "c\r\n\\end{document}\r\n";
+    EXPECT_EQ(SaveAnsi(LoadUtf8(file, "a.tex")), "\\section{a}\r\nb?c\r\n\\end{document}\r\n");
 }
 
 struct SaveCase {

@@ -180,6 +180,31 @@ TEST_F(SetDocument, PdfWithoutADocumentLeavesTheCurrentDirectoryWhereItWas) {
     EXPECT_EQ(fake.launches[0].parameters, "--file C:\\other\\Report.pdf");
 }
 
+// A source whose main project is a PDF: the PDF is shown as a handed one is, and the source stays
+// the edited file, from which F7 searches.
+TEST_F(SetDocument, SourceNamingAPdfAsMainProjectStaysTheEditedFile) {
+    fake.addFile("C:\\prev\\a.tex");
+    fake.addFile("C:\\w\\notes.tex", "% PROJECTMAIN = book.pdf\r\n\\section{Notes}\r\n");
+    fake.addFile("C:\\w\\book.pdf");
+    for (const bool withDocument : {false, true}) {
+        SCOPED_TRACE(withDocument ? "after a document" : "as the first file");
+        fixture.start();
+        fake.addDirectory("C:\\here");
+        fake.setCurrentDirectory("C:\\here");
+        if (withDocument) {
+            tex().SetDocument("C:\\prev\\a.tex");
+            fixture.forget();
+        }
+        tex().SetDocument("C:\\w\\notes.tex");
+
+        EXPECT_EQ(tex().EditedFile, "C:\\w\\notes.tex");
+        EXPECT_EQ(tex().FileName, withDocument ? "C:\\prev\\a.tex" : "");
+        EXPECT_EQ(fake.currentDirectory(), withDocument ? "C:\\prev" : "C:\\here");
+        ASSERT_EQ(fake.launches.size(), 1u);
+        EXPECT_EQ(fake.launches[0].parameters, "--file C:\\w\\book.pdf");
+    }
+}
+
 TEST_F(SetDocument, AfterAPdfTheBuildLooksForItsFilesInTheDocumentsFolder) {
     fake.addFile("C:\\w\\a.tex");
     fake.addFile("C:\\other\\a.pdf");

@@ -20,6 +20,7 @@
 #include "app/window/Editor_U.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
+#include "outside/posix/ProgramSearch.h"
 #include "ShellCommands.h"
 #include "posix/TestScratch.h"
 #include "support/PumpUntil.h"
@@ -112,6 +113,8 @@ class RealTeXLive : public testing::Test {
 
     ScratchDirectory scratch;
     EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
+    // The final build's stand-in looks for the viewer on PATH: the recorders come first.
+    EnvironmentGuard path{"PATH", scratch / "bin" + ":" + posix::pathVariable()};
     EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
     EnvironmentGuard veltLower{"velt_bin", std::nullopt};
     CurrentDirectoryGuard directory;
@@ -165,13 +168,23 @@ TEST_F(RealTeXLive, QuickViewTwiceBuildsAndShowsWithoutAnotherProgram) {
     EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
 }
 
-TEST_F(RealTeXLive, FinalBuildGoesThroughLatexmk) {
+// The preview asks the shipped settings' viewer for the source's first line, as F7 asks it for the
+// caret's; the SyncTeX data it searches with stays.
+TEST_F(RealTeXLive, FinalBuildGoesThroughLatexmkAndPreviewsAsF7Does) {
     saveTemplateAs("paper.tex");
     choose("menuZadiredeFin");
 
     EXPECT_TRUE(waitUntil([&] {
         return pdfText(scratch / "work/paper.pdf").find(kAbstract) != std::string::npos;
     })) << console.toPlainText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !callsOf("zathura").empty(); }))
+        << console.toPlainText().toStdString();
+    EXPECT_THAT(
+        callsOf("zathura"),
+        ElementsAre(testing::EndsWith(" --synctex-forward 1:0:" + scratch / "work/paper.tex" + " " +
+                                      scratch / "work/paper.pdf")));
+    EXPECT_THAT(callsOf("pdfopen"), ElementsAre());
+    EXPECT_TRUE(fs::exists(scratch / "work/paper.synctex"));
     EXPECT_THAT(dialogs.boxTexts(), ElementsAre());
 }
 
@@ -179,7 +192,8 @@ TEST_F(RealTeXLive, FinalBuildRefusesABlankInTheName) {
     saveTemplateAs("my paper.tex");
     choose("menuZadiredeFin");
 
-    EXPECT_THAT(dialogs.boxTexts(), ElementsAre(HasSubstr("입력하신 파일 이름중에 빈 칸이 있습니다.")));
+    EXPECT_THAT(dialogs.boxTexts(),
+                ElementsAre(HasSubstr("입력하신 파일 이름중에 빈 칸이 있습니다.")));
     EXPECT_FALSE(fs::exists(scratch / "work/my paper.pdf"));
 }
 

@@ -187,5 +187,39 @@ TEST_F(ZathuraForwardSearch, QuickViewShowsThePageOfTheCaretLineAndReusesTheWind
     EXPECT_THAT(window.boxes, testing::IsEmpty());
 }
 
+// F8 after F5: the zathura that shows the PDF follows the final build's preview (to the first
+// line), no other one opens, and F7 still finds the caret's page, as the SyncTeX data stays.
+TEST_F(ZathuraForwardSearch, FinalBuildKeepsTheWindowAndTheDataForF7) {
+    fs::create_directories(scratch / "bin");
+    fs::create_symlink(std::string(ZV_STAND_INS) + "/vozarevov", scratch / "bin/vozarevov");
+    tex.QuickView(4, 9, 0);
+    const std::optional<pid_t> instance = startedInstance();
+    ASSERT_TRUE(instance) << "no zathura appeared on the session bus";
+    ASSERT_EQ(waitForPage(*instance, 3), 3);
+
+    tex.FinalBuild(4);  // its console is relayed while the test waits, as the window's timer does
+    const auto shows = [&](int page) {
+        return eventually([&] {
+            backend.relayDetachedConsoles();
+            return shownPage(*instance) == page;
+        });
+    };
+    EXPECT_TRUE(shows(1)) << "the preview did not reach the zathura that shows the PDF";
+    EXPECT_TRUE(fs::exists(work + "/forward.fdb_latexmk")) << "latexmk made the PDF";
+    EXPECT_TRUE(fs::exists(work + "/forward.synctex"));
+
+    tex.ViewPdf(2, 6, 0);  // F7 on the second section
+    EXPECT_TRUE(shows(syncTeXPage(source, 6, pdf)));
+    EXPECT_EQ(syncTeXPage(source, 6, pdf), 2);
+    std::set<pid_t> started;
+    for (pid_t running : zathuraInstances()) {
+        if (!before.count(running)) {
+            started.insert(running);
+        }
+    }
+    EXPECT_THAT(started, testing::ElementsAre(*instance));
+    EXPECT_THAT(window.boxes, testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -8,11 +8,15 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "TestScratch.h"
+#include "outside/DocumentFiles.h"
 #include "outside/Failure.h"
 #include "outside/posix/PosixFileSystem.h"
 #include "outside/posix/PosixFileSystemDosTime.h"
@@ -112,6 +116,60 @@ TEST_F(FileSystemTest, AReaderGivesAnyPieceOfAFile) {
     const auto stream = files.openReader("/proc/self/comm");  // no size known beforehand
     EXPECT_EQ(stream->read(0, stream->size()), files.readFile("/proc/self/comm"));
     EXPECT_THROW(files.openReader(dir / "missing.tex"), Failure);
+}
+
+// Reads `path` on a thread of its own, whole or as pieces are asked for: what the read threw (empty
+// when it read the file), or nullopt when it has not ended within a few seconds. Such a read is
+// left blocked, on a file system object of its own.
+std::optional<std::string> readEndsAtOnce(const std::string& path, bool inPieces) {
+    auto outcome = std::make_shared<std::promise<std::string>>();
+    std::future<std::string> ended = outcome->get_future();
+    std::thread([path, inPieces, outcome] {
+        try {
+            if (inPieces) {
+                PosixFileSystem().openReader(path);
+            } else {
+                PosixFileSystem().readContents(path);
+            }
+            outcome->set_value({});
+        } catch (const Failure& refused) {
+            outcome->set_value(refused.what());
+        }
+    }).detach();
+    if (ended.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        return std::nullopt;
+    }
+    return ended.get();
+}
+
+// A FIFO, a device or a folder is refused at once, never waited for or read without end; so is
+// a file beyond the largest document (sparse here, so the test takes no space).
+TEST_F(FileSystemTest, ReadContentsTakesOnlyRegularFilesOfADocumentsSize) {
+    const std::string fifo = dir / "fifo.tex";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, dir / "link to fifo.tex");
+    std::filesystem::create_directory(dir / "folder.tex");
+    const std::string huge = dir.put("huge.tex");
+    std::filesystem::resize_file(huge, kLargestDocumentBytes + 1);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {fifo, "it is not a regular file"},
+        {dir / "link to fifo.tex", "it is not a regular file"},
+        {"/dev/null", "it is not a regular file"},
+        {dir / "folder.tex", "it is not a regular file"},
+        {huge, "it is larger than 512 MiB"},
+    };
+    for (const Case& c : cases) {
+        for (const bool inPieces : {false, true}) {
+            const std::optional<std::string> failure = readEndsAtOnce(c.path, inPieces);
+            EXPECT_THAT(failure.value_or(c.path + " is still being read"),
+                        ::testing::HasSubstr("\"" + c.path + "\": " + c.reason))
+                << (inPieces ? "in pieces" : "whole");
+        }
+    }
 }
 
 TEST_F(FileSystemTest, WriteReplacesTheFileAndKeepsItsPermissions) {

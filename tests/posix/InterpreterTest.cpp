@@ -53,6 +53,60 @@ TEST_F(Interpreter, RenamesTheMetaPostResultWithoutReplacingAnything) {
     EXPECT_EQ(readFile(in("B-1.pdf")), "other");
 }
 
+// Wildcards in the new name take the matching part of the old one, also for the file a loop
+// variable stands for; a mask that leaves no name renames nothing.
+TEST_F(Interpreter, RenamesByAWildcardMask) {
+    CurrentDirectoryGuard here(work);
+    writeFile(in("UPPER.PNG"), "image");
+    fs::create_directories(in("sub"));
+    writeFile(in("sub/figure.eps"), "figure");
+    runToEnd("cmd /c ren UPPER.PNG *.bak & for /r sub %I in (*.eps) do ren \"%I\" ??g.*");
+    EXPECT_EQ(readFile(in("UPPER.bak")), "image");
+    EXPECT_EQ(readFile(in("sub/fig.eps")), "figure");
+    EXPECT_FALSE(fs::exists(in("*.bak")));
+
+    EXPECT_THAT(capture("cmd /c ren UPPER.bak ..?"),
+                HasSubstr("The syntax of the command is incorrect."));
+    EXPECT_THAT(capture("cmd /c ren UPPER.bak *"), HasSubstr("A duplicate file name exists"));
+    EXPECT_EQ(readFile(in("UPPER.bak")), "image");
+}
+
+// A loop variable can turn a new name written bare into a path: that rename is refused as a
+// syntax error, and the file stays where it is.
+TEST_F(Interpreter, RefusesANewNameThatALoopVariableMakesAPath) {
+    CurrentDirectoryGuard here(work);
+    fs::create_directories(in("r"));
+    fs::create_directories(in("g"));
+    writeFile(in("r/1.png"), "one");
+    writeFile(in("g/2.png"), "two");
+    const std::string output =
+        capture("cmd /c for /r r %I in (1.png) do for /r g %J in (*.png) do ren \"%I\" \"%~fJ.x\"");
+    EXPECT_THAT(output, HasSubstr("The syntax of the command is incorrect."));
+    EXPECT_EQ(readFile(in("r/1.png")), "one");
+    EXPECT_THAT(std::vector(fs::directory_iterator(in("g")), fs::directory_iterator()),
+                ElementsAre(fs::directory_entry(in("g/2.png"))));
+}
+
+// A redirection into a folder that does not exist fails and runs nothing, the rest of the line
+// goes on. The backslash is still a character of the name: with the folder there, the file so
+// named is written in the current folder.
+TEST_F(Interpreter, ARedirectionIntoAMissingFolderRunsNothing) {
+    CurrentDirectoryGuard here(work);
+    EXPECT_THAT(capture("cmd /c tool first > nosuchdir\\x.txt & tool second"),
+                HasSubstr("The system cannot find the path specified"));
+    EXPECT_FALSE(fs::exists(in("nosuchdir\\x.txt")));
+    EXPECT_THAT(runs(), ElementsAre(::testing::Field(&ToolRun::arguments, ElementsAre("second"))));
+
+    fs::create_directories(in("sub"));
+    runToEnd("cmd /c tool > sub\\x.txt");
+    EXPECT_TRUE(fs::exists(in("sub\\x.txt")));
+    EXPECT_FALSE(fs::exists(in("sub/x.txt")));
+    // A folder whose own name holds a backslash is a folder like any other.
+    fs::create_directories(in("a\\b"));
+    runToEnd("cmd /c tool > \"" + in("a\\b/x.txt") + "\"");
+    EXPECT_TRUE(fs::exists(in("a\\b/x.txt")));
+}
+
 TEST_F(Interpreter, CopiesOverAnExistingFileOnlyWithY) {
     writeFile(in("B-0.pdf"), "fresh");
     writeFile(in("B.pdf"), "stale");
@@ -143,8 +197,9 @@ TEST_F(Interpreter, ABackslashInANameNamesThatFileAndNoOtherFolder) {
 
     runToEnd("cmd /c copy /y B-0.pdf " + name);
     EXPECT_EQ(readFile(in(name)), "figure");
-    runToEnd("cmd /c tool > " + name);
-    EXPECT_EQ(readFile(in(name)), "");
+    EXPECT_THAT(capture("cmd /c tool > " + name),
+                HasSubstr("The system cannot find the path specified: " + name));
+    EXPECT_EQ(readFile(in(name)), "figure");
     EXPECT_THAT(capture("cmd /c dir " + name), HasSubstr(" Directory of " + work + "\n"));
     runToEnd("cmd /c ren " + name + " B.pdf & del B.pdf & copy B-0.pdf " + name);
     EXPECT_FALSE(fs::exists(in("B.pdf")));

@@ -44,14 +44,30 @@ bool waitToEnd(ChildProcess& process, std::chrono::milliseconds cap = std::chron
 template <typename Predicate>
 bool eventually(Predicate predicate, std::chrono::milliseconds cap = std::chrono::seconds(30));
 
-// The console pane: keeps everything written to it; types `reply` once `cue` has been shown.
+// The console pane: keeps everything written to it and every start and end of a watched tool;
+// types `reply` once `cue` has been shown.
 class RecordingConsole : public Console {
   public:
     void write(std::string_view bytes) override { shown += bytes; }
     std::string takeInput() override;
     void typeAfter(std::string cue, std::string reply);
+    void toolStarted(const WatchedTool& tool) override {
+        toolEvents.push_back({false, tool, {}, shown.size()});
+    }
+    void toolEnded(const WatchedTool& tool, const ToolExit& exit) override {
+        toolEvents.push_back({true, tool, exit, shown.size()});
+    }
+
+    // A start or an end, with the length of what had been shown by then.
+    struct ToolEvent {
+        bool ended = false;
+        WatchedTool tool;
+        ToolExit exit;
+        std::size_t shownBefore = 0;
+    };
 
     std::string shown;
+    std::vector<ToolEvent> toolEvents;
 
   private:
     std::string cue_;

@@ -123,7 +123,22 @@ std::string FakePlatform::absolute(const std::string& path) const {
 
 std::string FakePlatform::key(const std::string& path) const {
     std::string full = absolute(path);
-    return style_ == PathStyle::Windows ? upperAscii(replaceAll(full, "/", "\\")) : full;
+    full = style_ == PathStyle::Windows ? upperAscii(replaceAll(full, "/", "\\")) : full;
+    for (const auto& [link, target] : folderLinks_) {
+        if (full.starts_with(link) && full.size() > link.size() &&
+            isSeparator(style_, full[link.size()])) {
+            return target + full.substr(link.size());
+        }
+    }
+    return full;
+}
+
+void FakePlatform::addFolderLink(const std::string& link, const std::string& target) {
+    folderLinks_[key(link)] = key(target);
+}
+
+bool FakePlatform::sameFile(const std::string& first, const std::string& second) const {
+    return fileExists(first) && fileExists(second) && key(first) == key(second);
 }
 
 void FakePlatform::addDirectory(const std::string& path) {

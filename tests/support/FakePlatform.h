@@ -50,10 +50,13 @@ class FakePlatform : public FileSystem,
     std::string contents(const std::string& path) const { return readFile(path); }
     void setUnreadable(const std::string& path) { unreadable_.insert(key(path)); }
     void setUnwritable(const std::string& directory) { unwritable_.insert(key(directory)); }
+    // A link to a folder: every name under `link` leads to the same name under `target`.
+    void addFolderLink(const std::string& link, const std::string& target);
 
     // --- FileSystem -----------------------------------------------------------------------
     PathStyle style() const override { return style_; }
     bool fileExists(const std::string& path) const override;
+    bool sameFile(const std::string& first, const std::string& second) const override;
     std::string readFile(const std::string& path) const override;
     void writeFile(const std::string& path, std::string_view bytes) override;
     bool deleteFile(const std::string& path) override;
@@ -164,6 +167,7 @@ class FakePlatform : public FileSystem,
     std::map<std::string, FileEntry> entries_;
     std::set<std::string> unreadable_;
     std::set<std::string> unwritable_;
+    std::map<std::string, std::string> folderLinks_;  // key of a link -> key of its target
     std::map<std::string, FakeDdeEndpoint> dde_;
     long nextOrder_ = 0;
     int privateDirectories_ = 0;

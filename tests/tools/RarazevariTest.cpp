@@ -173,6 +173,37 @@ TEST_F(RarazevariTest, HandsOnlyPlainFileNamesToKpsewhichAndTlmgr) {
               (std::vector<Arguments>{{"search", "--global", "--file", "/(zv\\+c_1\\.sty)$"}}));
 }
 
+// Names no file can bear: 30,000 letters in the log (once cut off before its closing quote) or in
+// the source are set aside like any other name that is no plain file name. The longest name a
+// file may have, 255 bytes, is still looked for.
+TEST_F(RarazevariTest, SetsAsideNamesTooLongForAFile) {
+    userTree("/srv/texlive/tlnet");
+    const std::string tooLong = std::string(30000, 'x') + ".sty";
+    const std::string longest(251, 'z');  // with ".sty", 255 bytes
+    const std::string missing = "! LaTeX Error: File `";
+    struct Case {
+        std::string where;
+        std::string source;
+        std::string log;
+    };
+    const std::vector<Case> cases = {
+        {"log", "\\usepackage{" + longest + "}\n",
+         missing + tooLong + "' not found.\n" + missing + std::string(30000, 'y')},
+        {"source", "\\usepackage{" + tooLong.substr(0, 30000) + ", " + longest + "}\n", ""},
+    };
+    for (const Case& named : cases) {
+        SCOPED_TRACE(named.where);
+        fs::remove(log);
+        const Finished finished = recover(named.source, named.log);
+        EXPECT_EQ(finished.status, 1);
+        EXPECT_NE(finished.errors.find("not looked for (no plain file name): " + tooLong + "\n"),
+                  std::string::npos)
+            << finished.errors.substr(0, 200);
+        EXPECT_EQ(tlmgrCommands(), (std::vector<Arguments>{{"search", "--global", "--file",
+                                                            "/(" + longest + "\\.sty)$"}}));
+    }
+}
+
 TEST_F(RarazevariTest, RefusesOtherCommandLines) {
     writeFile(work + "/B.tex", kSource);
     const std::vector<Arguments> lines = {

@@ -13,10 +13,6 @@ namespace fs = std::filesystem;
 
 using Arguments = std::vector<std::string>;
 
-const std::string kPreviewer =
-    "$pdf_previewer = $ps_previewer = $ps_previewer_landscape = $dvi_previewer = "
-    "$dvi_previewer_landscape = q[start pdfopen --file %S]";
-
 class VozarevovTest : public StandInFixture {
   protected:
     VozarevovTest() { linkRecorder("latexmk"); }
@@ -36,21 +32,21 @@ TEST_F(VozarevovTest, TranslatesModeWordsAndOptionsForLatexmk) {
     };
     const std::vector<Case> cases = {
         {{"-pdfxe", "-silent", "-f", "-pv", "doc"},
-         {"-pdfxe", "-dvi-", "-ps-", "-silent", "-f", "-pv", "-e", kPreviewer, "doc"}},
+         {"-pdfxe", "-dvi-", "-ps-", "-silent", "-f", "-synctex=-1", "doc"}},
         {{"-pdfxe", "-l", "-silent", "-f", "-pv", "doc"},
-         {"-pdfxe", "-dvi-", "-ps-", "-l", "-silent", "-f", "-pv", "-e", kPreviewer, "doc"}},
+         {"-pdfxe", "-dvi-", "-ps-", "-l", "-silent", "-f", "-synctex=-1", "doc"}},
         {{"-dvi", "-silent", "-f", "-pv", "doc"},
-         {"-dvi", "-ps-", "-pdf-", "-silent", "-f", "-pv", "-e", kPreviewer, "doc"}},
+         {"-dvi", "-ps-", "-pdf-", "-silent", "-f", "-synctex=-1", "doc"}},
         {{"-pdf", "-silent", "-f", "-pv", "doc"},
-         {"-pdf", "-dvi-", "-ps-", "-silent", "-f", "-pv", "-e", kPreviewer, "doc"}},
+         {"-pdf", "-dvi-", "-ps-", "-silent", "-f", "-synctex=-1", "doc"}},
         {{"-pdfdvi", "-silent", "-f", "-pv", "doc"},
-         {"-pdfdvi", "-dvi-", "-ps-", "-silent", "-f", "-pv", "-e",
-          "$dvipdf = q[dvipdfmx %O -o %D %S]", "-e", kPreviewer, "doc"}},
+         {"-pdfdvi", "-dvi-", "-ps-", "-silent", "-f", "-synctex=-1", "-e",
+          "$dvipdf = q[dvipdfmx %O -o %D %S]", "doc"}},
         {{"-pdfdvi", "-l", "-silent", "-f", "-pv", "doc"},
-         {"-pdfdvi", "-dvi-", "-ps-", "-l", "-silent", "-f", "-pv", "-e",
-          "$dvipdf = q[dvipdfmx -l %O -o %D %S]", "-e", kPreviewer, "doc"}},
+         {"-pdfdvi", "-dvi-", "-ps-", "-l", "-silent", "-f", "-synctex=-1", "-e",
+          "$dvipdf = q[dvipdfmx -l %O -o %D %S]", "doc"}},
         {{"-pdfps", "-silent", "-f", "-pv", "doc"},
-         {"-pdfps", "-dvi-", "-ps-", "-silent", "-f", "-pv", "-e", kPreviewer, "doc"}},
+         {"-pdfps", "-dvi-", "-ps-", "-silent", "-f", "-synctex=-1", "doc"}},
         {{"-ps", "doc"}, {"-ps", "-dvi-", "-pdf-", "doc"}},
         {{"doc", "-f", "-pdfxe"}, {"-pdfxe", "-dvi-", "-ps-", "-f", "doc"}},
     };
@@ -100,12 +96,15 @@ TEST_F(VozarevovTest, RefusesWhatItDoesNotUnderstandWithStatusTwo) {
 }
 
 TEST_F(VozarevovTest, HandsOnLatexmksOutputAndExitStatus) {
-    for (const std::string status : {"0", "1", "12", "41"}) {
-        SCOPED_TRACE(status);
-        EnvironmentGuard exitWith("ZV_RECORD_STATUS", status);
-        const Finished finished = run("vozarevov", {"-pdfxe", "-silent", "-f", "-pv", "doc"});
-        EXPECT_EQ(finished.status, std::stoi(status));
-        EXPECT_EQ(finished.output, "latexmk ran\n");
+    for (const Arguments& given : {Arguments{"-pdfxe", "-silent", "-f", "doc"},
+                                   Arguments{"-pdfxe", "-silent", "-f", "-pv", "doc"}}) {
+        for (const std::string status : {"0", "1", "12", "41"}) {
+            SCOPED_TRACE(::testing::PrintToString(given) + " " + status);
+            EnvironmentGuard exitWith("ZV_RECORD_STATUS", status);
+            const Finished finished = run("vozarevov", given);
+            EXPECT_EQ(finished.status, std::stoi(status));
+            EXPECT_EQ(finished.output, "latexmk ran\n");
+        }
     }
 }
 
@@ -119,13 +118,32 @@ TEST_F(VozarevovTest, HandsAnOddFileNameOnAsOneArgument) {
     }
 }
 
-TEST_F(VozarevovTest, PutsItsOwnFolderFirstOnPathOnlyForThePreview) {
-    const std::string path = zv::posix::pathVariable();  // the recorders first
-    EXPECT_EQ(run("vozarevov", {"-pdfxe", "-silent", "-f", "doc"}).status, 0);
-    EXPECT_EQ(latexmkRun().path, path);
-    fs::remove(log);
-    EXPECT_EQ(run("vozarevov", {"-pdfxe", "-silent", "-f", "-pv", "doc"}).status, 0);
-    EXPECT_EQ(latexmkRun().path, programDirectory() + ":" + path);
+// The preview is the editor's F7: the viewer the settings name (the shipped ones: zathura), asked
+// for the source's first line with the editor as its way back, so that a zathura that shows the
+// PDF already follows.
+TEST_F(VozarevovTest, PreviewsThroughTheSettingsViewerWithTheEditorsForwardSearch) {
+    linkRecorder("zathura");
+    writeFile(work + "/doc.tex", "\\documentclass{article}\n");
+    writeFile(work + "/doc.pdf", "%PDF-1.5\n");
+    const Finished finished = run("vozarevov", {"-pdfxe", "-silent", "-f", "-pv", "doc"});
+    EXPECT_EQ(finished.status, 0) << finished.errors;
+    ASSERT_TRUE(eventually([&] { return records().size() == 2; }));
+    const Recorded viewer = records().back();
+    EXPECT_EQ(viewer.name, "zathura");
+    const std::string editor = programDirectory() + "/zuvevaraderi";
+    EXPECT_EQ(viewer.arguments,
+              (Arguments{"-x", "\"" + editor + "\" --goto \"%{input}:%{line}\"",
+                         "--synctex-forward", "1:0:" + work + "/doc.tex", work + "/doc.pdf"}));
+    EXPECT_EQ(viewer.cwd, work);
+}
+
+TEST_F(VozarevovTest, APreviewWithoutItsResultSaysSoAndStartsNoViewer) {
+    linkRecorder("zathura");
+    writeFile(work + "/doc.tex", "\\documentclass{article}\n");
+    const Finished finished = run("vozarevov", {"-pdfxe", "-silent", "-f", "-pv", "doc"});
+    EXPECT_EQ(finished.status, 0);
+    EXPECT_NE(finished.errors.find(work + "/doc.pdf"), std::string::npos) << finished.errors;
+    EXPECT_EQ(records().size(), 1u) << "latexmk only";
 }
 
 TEST_F(VozarevovTest, SaysSoWhenLatexmkIsMissing) {
@@ -135,8 +153,8 @@ TEST_F(VozarevovTest, SaysSoWhenLatexmkIsMissing) {
     EXPECT_NE(finished.errors.find("latexmk was not found"), std::string::npos) << finished.errors;
 }
 
-// The real latexmk and xelatex build a Korean document; the preview reaches xdg-open through
-// pdfopen. About ten seconds.
+// The real latexmk and xelatex build a Korean document with its SyncTeX data; the preview reaches
+// the viewer. About ten seconds.
 class RealLatexmkTest : public StandInFixture {};
 
 TEST_F(RealLatexmkTest, BuildsAKoreanDocumentAndShowsIt) {
@@ -146,7 +164,7 @@ TEST_F(RealLatexmkTest, BuildsAKoreanDocumentAndShowsIt) {
     }
     const std::string pdftotext = search.find("pdftotext", {}).path;
     ASSERT_FALSE(pdftotext.empty()) << "pdftotext (Debian: poppler-utils) reads the PDF's text";
-    linkRecorder("xdg-open");
+    linkRecorder("zathura");
     writeFile(work + "/doc.tex",
               "\\documentclass{xoblivoir}\\begin{document}한글\\end{document}\n");
     const Finished finished = run("vozarevov", {"-pdfxe", "-silent", "-f", "-pv", "doc"});
@@ -155,11 +173,12 @@ TEST_F(RealLatexmkTest, BuildsAKoreanDocumentAndShowsIt) {
         zv::posix::queryOutput({pdftotext, work + "/doc.pdf", "-"}, std::chrono::seconds(30));
     ASSERT_TRUE(text.has_value());
     EXPECT_NE(text->find("한글"), std::string::npos) << *text;
+    EXPECT_TRUE(fs::exists(work + "/doc.synctex")) << "the data the viewer searches with";
     EXPECT_TRUE(eventually([&] { return !records().empty(); }));
     const std::vector<Recorded> viewers = records();
     ASSERT_EQ(viewers.size(), 1u);
-    EXPECT_EQ(viewers[0].name, "xdg-open");
-    EXPECT_EQ(viewers[0].arguments, Arguments{fs::canonical(work + "/doc.pdf").string()});
+    EXPECT_EQ(viewers[0].name, "zathura");
+    EXPECT_EQ(viewers[0].arguments.back(), work + "/doc.pdf");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<std::string> filesMissingInLog(std::string_view log);
 std::vector<std::string> filesLoadedBy(std::string_view source);
 
 // Whether `name` is a plain file name that may be handed to kpsewhich and tlmgr: letters,
-// digits, '.', '_', '+' and '-', not starting with a dash or a dot.
+// digits, '.', '_', '+' and '-', not starting with a dash or a dot, at most 255 bytes.
 bool isPlainFileName(std::string_view name);
 
 }  // namespace zv::rarazevari

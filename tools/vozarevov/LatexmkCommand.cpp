@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -16,15 +17,16 @@ struct Mode {
     std::string_view word;
     std::array<std::string_view, 3> latexmk;
     std::string_view converter;  // empty when the TeX engine makes the result itself
+    Result result;
 };
 
 constexpr auto kModes = std::to_array<Mode>({
-    {"-dvi", {"-dvi", "-ps-", "-pdf-"}, ""},
-    {"-ps", {"-ps", "-dvi-", "-pdf-"}, "dvips"},
-    {"-pdf", {"-pdf", "-dvi-", "-ps-"}, ""},
-    {"-pdfdvi", {"-pdfdvi", "-dvi-", "-ps-"}, "dvipdfmx"},
-    {"-pdfps", {"-pdfps", "-dvi-", "-ps-"}, "dvips"},
-    {"-pdfxe", {"-pdfxe", "-dvi-", "-ps-"}, "xdvipdfmx"},
+    {"-dvi", {"-dvi", "-ps-", "-pdf-"}, "", Result::Dvi},
+    {"-ps", {"-ps", "-dvi-", "-pdf-"}, "dvips", Result::PostScript},
+    {"-pdf", {"-pdf", "-dvi-", "-ps-"}, "", Result::Pdf},
+    {"-pdfdvi", {"-pdfdvi", "-dvi-", "-ps-"}, "dvipdfmx", Result::Pdf},
+    {"-pdfps", {"-pdfps", "-dvi-", "-ps-"}, "dvips", Result::Pdf},
+    {"-pdfxe", {"-pdfxe", "-dvi-", "-ps-"}, "xdvipdfmx", Result::Pdf},
 });
 
 constexpr auto kOptions = std::to_array<std::string_view>({"-silent", "-f", "-pv", "-l"});
@@ -34,11 +36,10 @@ constexpr auto kOptions = std::to_array<std::string_view>({"-silent", "-f", "-pv
 constexpr std::string_view kDvipdfmx = "$dvipdf = q[dvipdfmx %O -o %D %S]";
 constexpr std::string_view kDvipdfmxLandscape = "$dvipdf = q[dvipdfmx -l %O -o %D %S]";
 
-// latexmk's previewers on Linux default to `see`, which opens a new window every time; pdfopen
-// shows a file once. latexmk starts them through the shell with the file name in double quotes.
-constexpr std::string_view kPreviewer =
-    "$pdf_previewer = $ps_previewer = $ps_previewer_landscape = $dvi_previewer = "
-    "$dvi_previewer_landscape = q[start pdfopen --file %S]";
+constexpr std::string_view kPreviewOption = "-pv";
+// The SyncTeX data the editor's own builds write (uncompressed): without the option a TeX run
+// deletes what an earlier build wrote.
+constexpr std::string_view kSyncTeX = "-synctex=-1";
 
 // Characters that a shell still reads inside double quotes, and control characters: latexmk
 // runs its programs through the shell with the file name quoted that way.
@@ -138,17 +139,20 @@ LatexmkCommand latexmkCommand(const std::vector<std::string>& arguments) {
         return command;
     }
     command.arguments.assign(request.mode->latexmk.begin(), request.mode->latexmk.end());
-    command.arguments.insert(command.arguments.end(), request.options.begin(),
-                             request.options.end());
+    // latexmk's own preview would start a viewer of its choosing: the preview is ours.
+    std::ranges::remove_copy(request.options, std::back_inserter(command.arguments),
+                             kPreviewOption);
+    command.preview = has(request.options, kPreviewOption);
+    if (command.preview) {
+        command.arguments.emplace_back(kSyncTeX);
+    }
     if (request.mode->word == "-pdfdvi") {
         const std::string_view code = has(request.options, "-l") ? kDvipdfmxLandscape : kDvipdfmx;
         command.arguments.insert(command.arguments.end(), {"-e", std::string(code)});
     }
-    command.preview = has(request.options, "-pv");
-    if (command.preview) {
-        command.arguments.insert(command.arguments.end(), {"-e", std::string(kPreviewer)});
-    }
-    command.arguments.push_back(*request.file);
+    command.file = *request.file;
+    command.result = request.mode->result;
+    command.arguments.push_back(command.file);
     return command;
 }
 

@@ -1,5 +1,5 @@
 // How the final-build command line the editor sends ("-pdfxe -silent -f -pv base") becomes
-// latexmk's arguments.
+// latexmk's arguments and what is shown afterwards.
 #pragma once
 
 #include <string>
@@ -7,10 +7,17 @@
 
 namespace zv::vozarevov {
 
+// The kind of result a mode word makes, which the preview shows.
+enum class Result { Dvi, PostScript, Pdf };
+
 struct LatexmkCommand {
     std::vector<std::string> arguments;  // latexmk's arguments, its program name not included
-    bool preview = false;                // the result is shown afterwards, through pdfopen
-    std::string error;                   // set (and nothing else) when the line is refused
+    std::string file;                    // the document's base name, as given
+    Result result = Result::Pdf;
+    // The result is shown once latexmk has ended, as the editor shows a build's result; the TeX
+    // runs then write the SyncTeX data the editor's viewers search with.
+    bool preview = false;
+    std::string error;  // set (and nothing else) when the line is refused
 };
 
 // `arguments` are the tool's own, its program name not included.

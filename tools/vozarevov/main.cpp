@@ -1,39 +1,43 @@
 // vozarevov MODE [OPTIONS] BASE: the editor's final build, done by latexmk. The mode word and
-// the options are translated for latexmk (LatexmkCommand.h), which then replaces this program:
-// it runs in the current directory on the same standard streams, and its exit status is ours.
-// A command line that is not understood ends with status 2 and says why.
-#include <unistd.h>
-
-#include <cerrno>
+// the options are translated for latexmk (LatexmkCommand.h), which runs in the current directory
+// on the same standard streams; its exit status is ours. With -pv the result is shown afterwards
+// as the editor shows it (Preview.h). A command line that is not understood ends with status 2
+// and says why.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "outside/posix/ProgramSearch.h"
+#include "outside/posix/Spawn.h"
+#include "tools/common/OutsidePrograms.h"
 #include "tools/vozarevov/LatexmkCommand.h"
+#include "tools/vozarevov/Preview.h"
 
 namespace {
 
-// latexmk starts the previewer (pdfopen, beside this program) by its bare name.
-void putOwnDirectoryFirstOnPath() {
-    const std::string own = zv::posix::ownProgramDirectory();
-    const std::string path = zv::posix::pathVariable();
-    if (!own.empty()) {
-        setenv("PATH", (path.empty() ? own : own + ":" + path).c_str(), 1);
-    }
+// latexmk's argv, its name first.
+std::vector<std::string> latexmkLine(const std::vector<std::string>& arguments) {
+    std::vector<std::string> line{"latexmk"};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    return line;
 }
 
+// Runs latexmk to its end on our standard streams and in our session (a key the user types in the
+// console still reaches a TeX prompt); its exit status, or 1 when it could not be started.
 int runLatexmk(const std::string& program, const std::vector<std::string>& arguments) {
-    std::vector<char*> argv{const_cast<char*>("latexmk")};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    zv::posix::SpawnRequest request;
+    request.program = program;
+    request.arguments = latexmkLine(arguments);
+    request.input = request.output = request.errors = zv::posix::StreamSource::inherit();
+    request.newSession = false;
+    const zv::posix::Spawned started = zv::posix::spawnProcess(request);
+    if (started.pid < 0) {
+        std::fprintf(stderr, "vozarevov: cannot start %s: %s\n", program.c_str(),
+                     std::strerror(started.error));
+        return 1;
     }
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    std::fprintf(stderr, "vozarevov: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
-    return 1;
+    return zv::posix::waitForExit(started.pid);
 }
 
 }  // namespace
@@ -56,8 +60,11 @@ int main(int argc, char** argv) {
                      "provides it)\n");
         return 1;
     }
-    if (command.preview) {
-        putOwnDirectoryFirstOnPath();
+    if (!command.preview) {
+        return zv::tools::replaceBy(latexmk, latexmkLine(command.arguments), "vozarevov");
     }
-    return runLatexmk(latexmk, command.arguments);
+    const int status = runLatexmk(latexmk, command.arguments);
+    std::fflush(stdout);
+    zv::vozarevov::preview(command.file, command.result);
+    return status;
 }

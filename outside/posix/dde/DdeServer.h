@@ -9,12 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "outside/DdeServing.h"
 #include "outside/posix/dde/DdeServerClient.h"
 #include "outside/posix/dde/DdeSocket.h"
 
 namespace zv {
 
-class DdeServer {
+class DdeServer : public DdeService {
   public:
     // Returns whether the command was accepted. Runs on the serving thread; an exception it
     // throws counts as a refusal.
@@ -27,7 +28,7 @@ class DdeServer {
               const std::string& directory = ddeRuntimeDirectory(),
               std::chrono::milliseconds idleTime = std::chrono::seconds(5));
     // Stops, waits for the serving thread and removes the socket file.
-    ~DdeServer();
+    ~DdeServer() override;
     DdeServer(const DdeServer&) = delete;
     DdeServer& operator=(const DdeServer&) = delete;
 

@@ -22,9 +22,12 @@ struct Streams {
 int copyFile(const std::string& source, const std::string& target, bool overwrite,
              const Streams& streams);
 // The file named after '>': an existing file is emptied, a missing one created; a symbolic link
-// that leads to no file is refused. Answers the open descriptor, or -1 after the message.
+// that leads to no file is refused, and so is a file name whose part before its last '\', read
+// as folders, names none. Answers the open descriptor, or -1 after the message.
 int openOutput(const std::string& name, const Streams& streams);
-// ren FILE NEWNAME: NEWNAME is a bare name in FILE's directory; an existing file is never replaced.
+// ren FILE NEWNAME: NEWNAME is a bare name in FILE's directory (a path is refused), built from
+// FILE's name when it holds wildcards (InterpreterRenameMask.h); an existing file is never
+// replaced.
 int renameFile(const std::string& file, const std::string& newName, const Streams& streams);
 // del FILE...: files only, no wildcards.
 int deleteFiles(const std::vector<std::string>& names, const Streams& streams);

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "outside/Text.h"
 #include "outside/posix/interpreter/InterpreterBuiltins.h"
+#include "outside/posix/interpreter/InterpreterRenameMask.h"
 
 namespace zv::posix {
 
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kNotFound = "The system cannot find the file specified.\n";
+constexpr std::string_view kBadSyntax = "The syntax of the command is incorrect.\n";
 
 int fail(const Streams& streams, std::string_view message) {
     writeAll(streams.err, message);
@@ -24,6 +27,21 @@ int fail(const Streams& streams, std::string_view message) {
 std::string fullPath(const std::string& name) {
     std::error_code ignored;
     return fs::absolute(name, ignored).lexically_normal().string();
+}
+
+// A file name that holds '\' stays one name in its folder, but the Windows interpreter would read
+// what comes before the last '\' as folders, and fails when there are no such folders. The
+// folders before the last '/' are the system's own, whatever characters their names hold.
+bool namesMissingFolder(const std::string& name) {
+    const std::size_t start = name.rfind('/') + 1;  // 0 without a '/'
+    const std::size_t last = name.rfind('\\');
+    if (last == std::string::npos || last <= start) {
+        return false;
+    }
+    const std::string folders =
+        name.substr(0, start) + replaceAll(name.substr(start, last - start), "\\", "/");
+    std::error_code ignored;
+    return !fs::is_directory(folders, ignored);
 }
 
 }  // namespace
@@ -60,6 +78,10 @@ int copyFile(const std::string& source, const std::string& target, bool overwrit
 }
 
 int openOutput(const std::string& name, const Streams& streams) {
+    if (namesMissingFolder(name)) {
+        writeAll(streams.err, "The system cannot find the path specified: " + name + "\n");
+        return -1;
+    }
     const int existing = open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (existing >= 0 || errno != ENOENT) {
         if (existing < 0) {
@@ -78,11 +100,21 @@ int openOutput(const std::string& name, const Streams& streams) {
 }
 
 int renameFile(const std::string& file, const std::string& newName, const Streams& streams) {
+    // A loop variable can make a path of a new name written bare.
+    if (newName.find_first_of("/\\") != std::string::npos) {
+        return fail(streams, kBadSyntax);
+    }
     std::error_code failed;
     if (!fs::exists(fs::symlink_status(file, failed))) {
         return fail(streams, kNotFound);
     }
-    const fs::path target = fs::path(file).parent_path() / newName;
+    const fs::path source(file);
+    const std::string name =
+        hasWildcards(newName) ? renamedByMask(source.filename().string(), newName) : newName;
+    if (name.empty()) {
+        return fail(streams, kBadSyntax);
+    }
+    const fs::path target = source.parent_path() / name;
     int result = renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
     if (result != 0 && errno == EINVAL && !fs::exists(fs::symlink_status(target, failed))) {
         result = rename(file.c_str(), target.c_str());  // a file system without RENAME_NOREPLACE

@@ -2,7 +2,7 @@
 //
 // Understood: commands joined by '&'; double quotes (which hide '&' and '>' and blanks, and are
 // removed); one '>' per command, creating or emptying the named file; the built-in commands
-// `copy [/y] A B`, `ren A B`, `del A...`, `dir [A]`, `pause` and
+// `copy [/y] A B`, `ren A B` (B may hold the wildcards * and ?), `del A...`, `dir [A]`, `pause` and
 // `for /r [DIR] %V in (PATTERNS) do COMMANDS` with %V, %~V and %~fV standing for the full path
 // of each file found. Any other command is a program; its arguments are left as written (and
 // split by the Windows rules, as the program itself would). A backslash is an ordinary character

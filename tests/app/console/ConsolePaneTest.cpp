@@ -139,6 +139,72 @@ TEST(ConsoleView, FollowsTheEndOnlyWhileItIsThere) {
     EXPECT_EQ(bar->value(), 0);
 }
 
+// The keys a terminal tool does not take scroll the pane, also while a tool runs; Ctrl+End goes
+// back to the end, which the view then follows again.
+TEST(ConsoleView, ScrollKeysMoveTheViewAndReachNoTool) {
+    ConsolePane pane;
+    pane.resize(400, 200);
+    pane.show();
+    QScrollBar* bar = pane.verticalScrollBar();
+    for (int i = 0; i < 300; ++i) {
+        pane.write("line\r\n");
+    }
+    QTest::keyClick(&pane, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(&pane, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(&pane, Qt::Key_Up);
+    EXPECT_LT(bar->value(), bar->maximum());
+    QTest::keyClick(&pane, Qt::Key_End, Qt::ControlModifier);
+    pane.write("more\r\n");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(pane.takeInput(), "");
+}
+
+struct EndCase {
+    const char* name;
+    ToolExit exit;
+    const char* line;
+};
+
+class ConsoleToolEnd : public testing::TestWithParam<EndCase> {};
+
+// One muted line after the tool's last output, then the end is handed on.
+TEST_P(ConsoleToolEnd, IsOneLineAfterTheToolsOutput) {
+    ConsolePane pane;
+    const WatchedTool tool{7, "xelatex", "xelatex  -shell paper.tex", "/w", false};
+    std::vector<std::uint64_t> started;
+    std::vector<std::pair<std::uint64_t, ToolExit>> ended;
+    QObject::connect(&pane, &ConsolePane::watchedToolStarted,
+                     [&](const WatchedTool& t) { started.push_back(t.id); });
+    QObject::connect(&pane, &ConsolePane::watchedToolEnded,
+                     [&](const WatchedTool& t, const ToolExit& e) {
+                         ended.push_back({t.id, e});
+                     });
+    pane.toolStarted(tool);
+    pane.write("Transcript written on paper.log.");
+    pane.toolEnded(tool, GetParam().exit);
+
+    EXPECT_EQ(text(pane), "Transcript written on paper.log.\n" + std::string(GetParam().line));
+    EXPECT_EQ(colourOfLine(pane, 1), QColor(Qt::darkGray));
+    EXPECT_EQ(started, std::vector<std::uint64_t>{7});
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].first, 7u);
+    EXPECT_EQ(ended[0].second, GetParam().exit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleToolEnd,
+    testing::Values(EndCase{"Success", {ToolExit::Way::Exited, 0}, "xelatex: exit status 0"},
+                    EndCase{"Failure", {ToolExit::Way::Exited, 1}, "xelatex: exit status 1"},
+                    EndCase{"Terminated",
+                            {ToolExit::Way::Stopped, 15},
+                            "xelatex: stopped (signal 15, Terminated)"},
+                    EndCase{"Unknown", {}, "xelatex: ended"}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
 TEST(ConsoleView, KeepsALimitedScrollBack) {
     ConsolePane pane;
     std::string lines;

@@ -53,7 +53,8 @@ TEST_F(DocumentLoading, ALargeFileGivesTheTextAndLineBreakOfTheWholeLoad) {
                     (test.decoding == DocumentDecoding::ByContent && IsUtf8File(test.bytes))
                 ? LoadUtf8(test.bytes, path)
                 : LoadByMark(test.bytes, path);
-        const LineBreakStyle lineBreak = loadDocumentFile(editor, files, path, test.decoding);
+        const LineBreakStyle lineBreak =
+            loadDocumentFile(editor, files, path, test.decoding).lineBreak;
         EXPECT_TRUE(editor.utf8Text() == whole.utf8) << test.name;
         EXPECT_EQ(lineBreak, whole.lineBreak) << test.name;
         EXPECT_EQ(editor.caret(), (TextPoint{1, 1})) << test.name;

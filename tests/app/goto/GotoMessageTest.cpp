@@ -1,6 +1,9 @@
 // The `--goto` argument and the command text that carries it to the running editor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "../../posix/TestScratch.h"
 #include "app/goto/GotoMessage.h"
 
 namespace zv {
@@ -16,7 +19,7 @@ TEST(GotoArgument, SplitsAtTheLastColonAndMakesTheFileAbsolute) {
     const std::vector<Case> cases = {
         {"/w/a.tex:20", GotoRequest{"/w/a.tex", 20}},
         {"a.tex:1", GotoRequest{"/home/u/a.tex", 1}},
-        {"../b/a.tex:7", GotoRequest{"/home/b/a.tex", 7}},
+        {"../b/./a.tex:7", GotoRequest{"/home/b/a.tex", 7}},
         {"/w/my thesis.tex:3", GotoRequest{"/w/my thesis.tex", 3}},
         {"/w/\"quoted\" 'name'.tex:4", GotoRequest{"/w/\"quoted\" 'name'.tex", 4}},
         {"/w/장 절.tex:17", GotoRequest{"/w/장 절.tex", 17}},
@@ -35,6 +38,33 @@ TEST(GotoArgument, SplitsAtTheLastColonAndMakesTheFileAbsolute) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(parseGotoArgument(c.argument, "/home/u"), c.place) << c.argument;
+    }
+}
+
+// The place as the file system finds it: with docs/link -> ../elsewhere/dir, "link/.." from docs
+// is elsewhere, not docs again; a linked folder gives its physical path, as SyncTeX records it.
+TEST(GotoArgument, ResolvesDotDotThroughLinksAsTheFileSystemDoes) {
+    const test::ScratchDirectory scratch;
+    const std::string root = std::filesystem::canonical(scratch.path()).string();
+    std::filesystem::create_directories(root + "/docs");
+    std::filesystem::create_directories(root + "/elsewhere/dir");
+    std::filesystem::create_symlink("../elsewhere/dir", root + "/docs/link");
+    scratch.put("docs/main.tex");
+    scratch.put("elsewhere/main.tex");
+    const std::string docs = root + "/docs";
+    struct Case {
+        std::string argument;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"link/../main.tex:60", root + "/elsewhere/main.tex"},
+        {docs + "/link/../main.tex:60", root + "/elsewhere/main.tex"},
+        {"link/./new.tex:60", root + "/elsewhere/dir/new.tex"},
+        {"./main.tex:60", docs + "/main.tex"},
+        {"gone/../main.tex:60", docs + "/main.tex"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseGotoArgument(c.argument, docs), (GotoRequest{c.file, 60})) << c.argument;
     }
 }
 

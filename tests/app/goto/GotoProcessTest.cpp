@@ -2,6 +2,7 @@
 // serves the name; to a running editor it hands the place over and ends at once. The editors
 // report each place they went to on their standard error (ZUVEVARADERI_GOTO_REPORT).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <QTest>
@@ -39,13 +40,16 @@ struct ProgramFixture {
     void put(const std::string& name, const std::string& text) { folder.put(name, text); }
 
     std::unique_ptr<QProcess> program(const QStringList& arguments) {
+        return program(arguments, folder.path());
+    }
+    std::unique_ptr<QProcess> program(const QStringList& arguments, const std::string& directory) {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(folder.path()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("ZUVEVARADERI_GOTO_REPORT", "1");
         process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(QString::fromStdString(folder.path()));
+        process->setWorkingDirectory(QString::fromStdString(directory));
         process->start(ZV_PROGRAM_PATH, arguments);
         return process;
     }
@@ -131,6 +135,42 @@ TEST(GotoProgram, ASecondEditorLeavesTheFirstOneServing) {
     EXPECT_TRUE(ProgramFixture::waitForReport(first, 25));
     EXPECT_EQ(second.state(), QProcess::Running);
     EXPECT_FALSE(said.contains("goto 25"));
+}
+
+// A FIFO, a device or a folder is refused by the command itself (code 1): with no editor running
+// none is started on it, and a running one never sees it and stays live.
+TEST(GotoProgram, RefusesPlacesThatAreNoRegularFile) {
+    ProgramFixture f;
+    ASSERT_EQ(mkfifo((f.folder / "pipe.tex").c_str(), 0600), 0);
+    const QStringList places = {"pipe.tex:3", "/dev/zero:1", ".:2"};
+    for (const QString& place : places) {
+        auto client = f.program({"--goto", place});
+        ASSERT_TRUE(client->waitForFinished(kWaitMs)) << place.toStdString();
+        EXPECT_EQ(client->exitCode(), 1) << place.toStdString();
+        EXPECT_TRUE(client->readAllStandardError().contains("it is not a regular file"));
+    }
+    QProcess& editor = f.startEditor({"doc.tex"});
+    ASSERT_TRUE(f.waitUntilServed());
+    EXPECT_EQ(f.goTo("pipe.tex:3"), 1);
+    EXPECT_EQ(f.goTo("doc.tex:20"), 0);
+    EXPECT_TRUE(ProgramFixture::waitForReport(editor, 20));
+}
+
+// ".." after a link to a folder is resolved as the file system does: with docs/link ->
+// ../elsewhere/dir, link/../main.tex from docs is elsewhere/main.tex (80 lines, not 30).
+TEST(GotoProgram, DotDotAfterALinkLeadsWhereTheFileSystemSays) {
+    ProgramFixture f;
+    std::filesystem::create_directories(f.folder / "docs");
+    std::filesystem::create_directories(f.folder / "elsewhere/dir");
+    std::filesystem::create_symlink("../elsewhere/dir", f.folder / "docs/link");
+    f.put("docs/main.tex", ProgramFixture::lines(30));
+    f.put("elsewhere/main.tex", ProgramFixture::lines(80));
+    QProcess& editor = f.startEditor({"doc.tex"});
+    ASSERT_TRUE(f.waitUntilServed());
+    auto client = f.program({"--goto", "link/../main.tex:60"}, f.folder / "docs");
+    ASSERT_TRUE(client->waitForFinished(kWaitMs));
+    EXPECT_EQ(client->exitCode(), 0);
+    EXPECT_TRUE(ProgramFixture::waitForReport(editor, 60));
 }
 
 TEST(GotoProgram, AMalformedPlaceEndsWithAMessageAndCode2) {

@@ -7,10 +7,13 @@
 #include "../../posix/TestScratch.h"
 #include "app/goto/GotoService.h"
 #include "outside/posix/dde/PosixDde.h"
+#include "outside/posix/dde/PosixDdeServing.h"
 #include "support/WindowFixture.h"
 
 namespace zv::test {
 namespace {
+
+using namespace std::string_literals;
 
 // Lines "line 1" to "line <count>".
 std::string numberedLines(int count) {
@@ -37,7 +40,7 @@ struct GotoFixture : WindowFixture {
                 window->goToSource(place.file, place.line);
                 ++handled;
             },
-            sockets.path());
+            serving);
         ASSERT_TRUE(service->serving());
     }
 
@@ -55,6 +58,7 @@ struct GotoFixture : WindowFixture {
     }
 
     ScratchDirectory sockets;
+    PosixDdeServing serving{sockets.path()};
     std::unique_ptr<GotoService> service;
     int handled = 0;
 };
@@ -148,6 +152,112 @@ TEST(GotoWindow, TheQuestionIsAnsweredForTheLastPlaceAskedFor) {
         EXPECT_EQ(f.dialogs.boxes.size(), 1u);
         EXPECT_EQ(f.text(), c.laterShown ? f.fake.contents(c.later) : typed) << c.later;
         EXPECT_EQ(f.editor().caretLine(), c.caretLine) << c.later;
+    }
+}
+
+// Under a real save dialog the window's messages flow: places that arrive while it is open wait,
+// so that the save writes the text it was asked for, and the last of them is gone to afterwards.
+TEST(GotoWindow, PlacesWaitWhileADialogIsOpen) {
+    GotoFixture f;
+    f.startServing();
+    std::string shownMeanwhile;
+    f.dialogs.fileChoices = {"/w/a.tex"};
+    f.dialogs.whileChoosingFile = [&] {
+        f.goTo("/w/b.tex", 7);
+        f.goTo("/w/장 절.tex", 9);
+        shownMeanwhile = f.window->shownFile();
+    };
+    f.choose("menuSaveUTF8");
+    EXPECT_EQ(shownMeanwhile, "/w/a.tex");
+    EXPECT_EQ(f.fake.contents("/w/a.tex"), "\xEF\xBB\xBF" + numberedLines(40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->shownFile() == "/w/장 절.tex"; }, 5000));
+    EXPECT_EQ(f.text(), numberedLines(30));
+    EXPECT_EQ(f.editor().caretLine(), 9);
+    EXPECT_TRUE(f.dialogs.boxes.empty());
+}
+
+// Every box goes through the window's dialogs, which hold places while it is shown, also outside
+// any command (the close question, for instance).
+TEST(GotoWindow, PlacesWaitWhileABoxIsShownOutsideACommand) {
+    GotoFixture f;
+    f.startServing();
+    std::string shownMeanwhile;
+    f.dialogs.whileShowing = [&] {
+        f.goTo("/w/b.tex", 7);
+        shownMeanwhile = f.window->shownFile();
+    };
+    f.context->dialogs.message(f.window.get(),
+                               {BoxKind::Plain, BoxType::Information, BoxButtons::Ok, "box", {}});
+    EXPECT_EQ(shownMeanwhile, "/w/a.tex");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->shownFile() == "/w/b.tex"; }, 5000));
+    EXPECT_EQ(f.editor().caretLine(), 7);
+}
+
+// A build command that waits for its tool keeps the window's messages flowing too.
+TEST(GotoWindow, PlacesWaitWhileACommandRuns) {
+    GotoFixture f;
+    f.fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_PATH"] = "/etc/fonts";
+    f.fake.captureOutputs["kpsewhich --var-value=FONTCONFIG_FILE"] = "fonts.conf";
+    f.startServing();
+    f.fake.waitsUntilExit = 3;
+    std::string shownMeanwhile;
+    f.fake.onPump = [&] {
+        if (shownMeanwhile.empty()) {
+            f.goTo("/w/b.tex", 7);
+            shownMeanwhile = f.window->shownFile();
+        }
+    };
+    f.choose("MenuZadiredeQuickView");
+    EXPECT_EQ(shownMeanwhile, "/w/a.tex");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.window->shownFile() == "/w/b.tex"; }, 5000));
+    EXPECT_EQ(f.editor().caretLine(), 7);
+    EXPECT_EQ(f.session().FileName, "/w/b.tex");
+}
+
+// SyncTeX records the physical path; the editor may show the file through a link to its folder.
+// The same file is not opened again: its unsaved text and undo history stay.
+TEST(GotoWindow, TheSameFileThroughALinkedFolderIsNotOpenedAgain) {
+    GotoFixture f;
+    f.fake.addFile("/real/thesis/main.tex", numberedLines(50));
+    f.fake.addFolderLink("/home/u/thesis", "/real/thesis");
+    f.startServing();
+    f.dialogs.fileChoices = {"/home/u/thesis/main.tex"};
+    f.choose("Open2");
+    QTest::keyClicks(f.window->SynEditFile, "typed");
+    f.goTo("/real/thesis/main.tex", 30);
+    EXPECT_TRUE(f.dialogs.boxes.empty());
+    EXPECT_EQ(f.window->shownFile(), "/home/u/thesis/main.tex");
+    EXPECT_EQ(f.editor().caretLine(), 30);
+    EXPECT_TRUE(f.window->hasUnwrittenEdits());
+    f.choose("undo1");
+    EXPECT_EQ(f.text(), numberedLines(50));
+}
+
+// A UTF-8 source without a mark whose first 16 KiB are ASCII: the start-up rule would take it for
+// code page 949; a place asked for from outside reads the whole file.
+TEST(GotoWindow, AUtf8SourceWithALongAsciiHeadOpensAsUtf8) {
+    const std::string utf8 = std::string(20000, '%') + "\n\\section{장 절}\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 after 20000 ASCII bytes", utf8, utf8},
+        {"code page 949 after them", std::string(20000, '%') + "\n\xC0\xE5",
+         std::string(20000, '%') + "\n장"},
+        {"UTF-16 with its mark",
+         "\xFF\xFE"
+         "a\0\n\0"s,
+         "a\n"},
+    };
+    for (const Case& c : cases) {
+        GotoFixture f;
+        f.fake.addFile("/w/long.tex", c.bytes);
+        f.startServing();
+        f.goTo("/w/long.tex", 2);
+        EXPECT_EQ(f.text(), c.text) << c.name;
+        EXPECT_TRUE(f.dialogs.boxes.empty()) << c.name;
     }
 }
 

@@ -293,6 +293,50 @@ TEST(SearchOperation, AnInvalidRegularExpressionReportsPcre2sMessage) {
     EXPECT_EQ(searchReplace({text, {}, {}, "se(tion", "", 0, kPlain}).count, 1);
 }
 
+// \C matches one byte of a character, and replacing it would write malformed text: refused. Every
+// other match begins and ends between characters.
+TEST(SearchOperation, NoMatchSplitsACharacter) {
+    const std::string text = "가a나\xF0\x9F\x98\x80 é";
+    const unsigned replaceAll = ssoReplace | ssoReplaceAll;
+    for (const std::string pattern : {"\\C", "가\\C", "(?:\\C)+?", "(?s:\\C.)"}) {
+        EXPECT_THROW(searchReplace({text, {}, {}, pattern, "x", replaceAll, kRegex}), SearchError)
+            << pattern;
+    }
+    const auto between = [&](std::size_t at) {
+        return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    };
+    for (const std::string pattern : {".", "[^a]", "\\X", "(?<=가).", ".\\K.", "\\w+", "\\S{2}"}) {
+        const SearchResult result = searchReplace({text, {}, {}, pattern, "x", replaceAll, kRegex});
+        EXPECT_GT(result.count, 0) << pattern;
+        for (const TextEdit& edit : result.edits) {
+            EXPECT_TRUE(between(edit.offset) && between(edit.offset + edit.length))
+                << pattern << " at " << edit.offset;
+        }
+    }
+}
+
+// The place of the error counts the characters the user typed, not their bytes.
+TEST(SearchOperation, AnInvalidRegularExpressionsOffsetCountsCharacters) {
+    const struct {
+        std::string pattern;
+        std::string place;
+    } cases[] = {
+        {"([가", "at offset 3"},
+        {"장(절", "at offset 3"},
+        {"가나다\\", "at offset 4"},
+        {"se(tion", "at offset 7"},
+    };
+    for (const auto& invalid : cases) {
+        try {
+            searchReplace({"가나다 section", {}, {}, invalid.pattern, "", 0, kRegex});
+            ADD_FAILURE() << "no error for " << invalid.pattern;
+        } catch (const SearchError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with(invalid.place))
+                << invalid.pattern << ": " << error.what();
+        }
+    }
+}
+
 TEST(SearchOperation, BackwardsThroughManyBlocksOfLines) {
     std::string text;
     for (int line = 0; line < 20000; ++line) {

@@ -64,10 +64,12 @@ class ScriptedDialogs : public Dialogs {
   public:
     std::optional<QString> openFile(QWidget*, const FileDialogSetup& setup) override {
         openSetups.push_back(setup);
+        choosing();
         return next();
     }
     std::optional<QString> saveFile(QWidget*, const FileDialogSetup& setup) override {
         saveSetups.push_back(setup);
+        choosing();
         return next();
     }
     BoxAnswer message(QWidget* parent, const MessageBox& box) override {
@@ -105,12 +107,12 @@ class ScriptedDialogs : public Dialogs {
         return true;
     }
 
-    std::optional<QFont> chooseFont(QWidget*, const QFont& font) override {
-        fontsShown.push_back(font);
+    std::optional<FontChoice> chooseFont(QWidget*, const FontChoice& shown) override {
+        fontsShown.push_back(shown);
         if (fontChoices.empty()) {
             return std::nullopt;
         }
-        std::optional<QFont> choice = fontChoices.front();
+        std::optional<FontChoice> choice = fontChoices.front();
         fontChoices.pop_front();
         return choice;
     }
@@ -127,18 +129,25 @@ class ScriptedDialogs : public Dialogs {
     std::deque<QString> fileChoices;
     std::deque<BoxAnswer> answers;         // next box answers; then Ok, or No for a question
     std::deque<PrintChoice> printChoices;  // the next print dialogs' choices; with none: cancel
-    std::deque<std::optional<QFont>> fontChoices;  // the next fonts chosen; nullopt: cancel
+    std::deque<std::optional<FontChoice>> fontChoices;  // the next fonts chosen; nullopt: cancel
     // Runs once while the next box is shown, as the window's messages flow under a real box.
     std::function<void()> whileShowing;
+    // The same for the next open or save dialog.
+    std::function<void()> whileChoosingFile;
 
     std::vector<FileDialogSetup> openSetups;
     std::vector<FileDialogSetup> saveSetups;
     std::vector<MessageBox> boxes;
     std::vector<QWidget*> boxParents;
     std::vector<PrintShown> printShown;
-    std::vector<QFont> fontsShown;
+    std::vector<FontChoice> fontsShown;
 
   private:
+    void choosing() {
+        if (whileChoosingFile) {
+            std::exchange(whileChoosingFile, nullptr)();
+        }
+    }
     std::optional<QString> next() {
         if (fileChoices.empty()) {
             return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "app/editor/TeXScanner.h"
 #include "app/print/PrintJob.h"
 #include "support/WindowFixture.h"
 
@@ -261,17 +263,58 @@ TEST(FontCommand, StartsAtTahoma8ThenShowsTheLastChoice) {
     f.dialogs.fontChoices = {QFont("DejaVu Serif", 14), std::nullopt};
     f.choose("menuFont");
     ASSERT_EQ(f.dialogs.fontsShown.size(), 1u);
-    EXPECT_EQ(f.dialogs.fontsShown[0].family(), "Tahoma") << "not the editor's gulimche";
-    EXPECT_EQ(f.dialogs.fontsShown[0].pointSize(), 8);
+    EXPECT_EQ(f.dialogs.fontsShown[0].font.family(), "Tahoma") << "not the editor's gulimche";
+    EXPECT_EQ(f.dialogs.fontsShown[0].font.pointSize(), 8);
     EXPECT_EQ(f.editor().editorFont().family(), "DejaVu Serif");
     EXPECT_EQ(f.panel(2), "DejaVu Serif 14");
 
     f.editor().setEditorFont(QFont("gulimche", 11));
     f.choose("menuFont");  // cancelled
     ASSERT_EQ(f.dialogs.fontsShown.size(), 2u);
-    EXPECT_EQ(f.dialogs.fontsShown[1].family(), "DejaVu Serif") << "the last choice";
-    EXPECT_EQ(f.dialogs.fontsShown[1].pointSize(), 14);
+    EXPECT_EQ(f.dialogs.fontsShown[1].font.family(), "DejaVu Serif") << "the last choice";
+    EXPECT_EQ(f.dialogs.fontsShown[1].font.pointSize(), 14);
     EXPECT_EQ(f.panel(2), "gulimche 11") << "cancel changes nothing";
+}
+
+// The effects and the colour reach the editor: the plain text takes the colour, the highlighter's
+// coloured categories keep theirs; underline is the styles' own, strikeout an indicator.
+TEST(FontCommand, AppliesUnderlineStrikeoutAndColour) {
+    WindowFixture f;
+    f.start();
+    f.editor().replaceText("plain \\section{x}\n");
+    f.window->show();
+    QFont font("DejaVu Sans Mono", 12);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    f.dialogs.fontChoices = {FontChoice(font, QColor(0x80, 0x00, 0x80))};
+    f.choose("menuFont");
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+    }
+    EditorControl& editor = f.editor();
+    const auto send = [&](unsigned int message, unsigned long wParam, long lParam = 0) {
+        return editor.SendScintilla(message, wParam, lParam);
+    };
+    const auto text = static_cast<unsigned long>(TeXStyle::Text);
+    const auto command = static_cast<unsigned long>(TeXStyle::Command);
+    EXPECT_EQ(send(QsciScintillaBase::SCI_STYLEGETFORE, text), 0x800080) << "BGR";
+    EXPECT_EQ(send(QsciScintillaBase::SCI_STYLEGETFORE, command), 0xFF0000) << "blue stays";
+    EXPECT_EQ(send(QsciScintillaBase::SCI_STYLEGETUNDERLINE, text), 1);
+    const long indicator = QsciScintillaBase::INDIC_CONTAINER;
+    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, 0), 1);
+    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICATOREND, indicator, 0), editor.length());
+
+    f.editor().setCaret({1, 1});
+    QTest::keyClicks(f.window->SynEditFile, "new ");
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(send(QsciScintillaBase::SCI_INDICATORVALUEAT, indicator, 0), 1)
+        << "text typed at the start is struck out too";
+
+    f.dialogs.fontChoices = {std::nullopt};
+    f.choose("menuFont");
+    EXPECT_EQ(f.dialogs.fontsShown.back().colour, QColor(0x80, 0x00, 0x80)) << "the last choice";
 }
 
 TEST(FontCommand, TheChoiceIsNeverWrittenToTheSettings) {
