@@ -22,6 +22,25 @@ std::size_t utf16LineFeed(std::string_view bytes, std::string_view feed) {
     return std::string_view::npos;
 }
 
+DocumentText decodeAlone(std::string_view bytes, TextForm::Encoding encoding,
+                         const std::string& path) {
+    using Encoding = TextForm::Encoding;
+    switch (encoding) {
+        case Encoding::Utf8: {
+            std::optional<DocumentText> text = decodeUtf8Document(bytes);
+            // A piece is never the whole file's start, so no mark is skipped: the load throws.
+            return text ? std::move(*text) : LoadUtf8(bytes, path);
+        }
+        case Encoding::Utf16Le:
+            return decodeUtf16Document(bytes, std::endian::little);
+        case Encoding::Utf16Be:
+            return decodeUtf16Document(bytes, std::endian::big);
+        case Encoding::CodePage949:
+            break;
+    }
+    return decodeCodePage949Document(bytes);
+}
+
 }  // namespace
 
 TextForm formOf(std::string_view head, std::uint64_t size, bool byMark, const std::string& path) {
@@ -63,23 +82,19 @@ std::size_t pieceStart(std::string_view bytes, TextForm::Encoding encoding) {
     return at;
 }
 
+// A text of several pieces has a line feed, so U+2028 is a character of its line there, also in a
+// piece without CR or LF of its own (the text's last), which would take it for its line end.
 DocumentText decodePiece(std::string_view bytes, TextForm::Encoding encoding,
-                         const std::string& path) {
-    using Encoding = TextForm::Encoding;
-    switch (encoding) {
-        case Encoding::Utf8: {
-            std::optional<DocumentText> text = decodeUtf8Document(bytes);
-            // A piece is never the whole file's start, so no mark is skipped: the load throws.
-            return text ? std::move(*text) : LoadUtf8(bytes, path);
+                         const std::string& path, bool wholeText) {
+    DocumentText text = decodeAlone(bytes, encoding, path);
+    if (!wholeText && text.lineBreak == LineBreakStyle::LineSeparator) {
+        std::string kept;
+        for (const char ch : text.utf8) {
+            kept += ch == '\n' ? std::string_view("\xE2\x80\xA8") : std::string_view(&ch, 1);
         }
-        case Encoding::Utf16Le:
-            return decodeUtf16Document(bytes, std::endian::little);
-        case Encoding::Utf16Be:
-            return decodeUtf16Document(bytes, std::endian::big);
-        case Encoding::CodePage949:
-            break;
+        text = {std::move(kept), LineBreakStyle::CrLf};
     }
-    return decodeCodePage949Document(bytes);
+    return text;
 }
 
 // A piece with a line end tells which line ends occurred in it: its style is CR LF only when

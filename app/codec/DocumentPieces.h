@@ -31,9 +31,10 @@ TextForm formOf(std::string_view head, std::uint64_t size, bool byMark, const st
 std::size_t pieceStart(std::string_view bytes, TextForm::Encoding encoding);
 
 // The text of one piece: bytes from a piece start (or the text's start) to a piece start (or the
-// file's end). Throws Failure naming `path` as the whole load would for bytes it refuses.
+// file's end); `wholeText` when it is the only piece. Throws Failure naming `path` as the whole
+// load would for bytes it refuses.
 DocumentText decodePiece(std::string_view bytes, TextForm::Encoding encoding,
-                         const std::string& path);
+                         const std::string& path, bool wholeText);
 
 // The line break of the whole text, from the pieces' texts in any order.
 class PieceLineBreaks {

@@ -49,9 +49,10 @@ class PiecesBackwards {
             if (start == std::string::npos || (!atStart && start == pending_.size())) {
                 continue;
             }
+            DocumentText piece = decodePiece(std::string_view(pending_).substr(start),
+                                             form_.encoding, path_, atStart && !handedOn_);
             done_ = atStart;
-            DocumentText piece =
-                decodePiece(std::string_view(pending_).substr(start), form_.encoding, path_);
+            handedOn_ = true;
             pending_.resize(start);
             return piece;
         }
@@ -76,6 +77,7 @@ class PiecesBackwards {
     std::uint64_t pendingStart_;  // where the bytes read but not yet handed on start
     std::string pending_;
     bool done_ = false;
+    bool handedOn_ = false;  // some piece has been handed on
 };
 
 // What the control needs to know beforehand: the number of lines, near enough to size the line
@@ -124,8 +126,8 @@ Survey survey(const FileReader& file, TextForm form) {
 
 }  // namespace
 
-LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files,
-                            const std::string& path, DocumentDecoding decoding) {
+LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files, const std::string& path,
+                            DocumentDecoding decoding) {
     std::unique_ptr<FileReader> file = files.openReader(path);
     if (file->size() < kLargeDocumentBytes) {
         const std::string bytes = file->read(0, file->size());

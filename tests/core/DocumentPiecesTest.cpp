@@ -66,8 +66,10 @@ TEST(DocumentPiecesTest, PiecesCutWhereverAllowedDecodeToTheWholeLoad) {
             }
             ++cuts;
             const std::size_t cut = from + start;
-            const DocumentText first = decodePiece(text.substr(0, cut), form.encoding, "f.tex");
-            const DocumentText second = decodePiece(text.substr(cut), form.encoding, "f.tex");
+            const DocumentText first =
+                decodePiece(text.substr(0, cut), form.encoding, "f.tex", false);
+            const DocumentText second =
+                decodePiece(text.substr(cut), form.encoding, "f.tex", false);
             PieceLineBreaks lineBreaks;
             lineBreaks.add(second);
             lineBreaks.add(first);
@@ -112,7 +114,7 @@ TEST(DocumentPiecesTest, WhatTheWholeLoadRefusesEveryPieceRefusesAlike) {
         return std::string("no failure");
     };
     const std::string malformed = "ok\n\xC3(\n";
-    EXPECT_EQ(failureOf([&] { decodePiece(malformed, Encoding::Utf8, "f.tex"); }),
+    EXPECT_EQ(failureOf([&] { decodePiece(malformed, Encoding::Utf8, "f.tex", false); }),
               failureOf([&] { LoadUtf8(malformed, "f.tex"); }));
     const std::string odd =
         "\xFF\xFE"

@@ -39,6 +39,10 @@ TEST_F(DocumentLoading, ALargeFileGivesTheTextAndLineBreakOfTheWholeLoad) {
          DocumentDecoding::Utf8},
         {"UTF-8 by content, LF, no final break", largeOf("\xED\x95\x9C \\x\n") + "end",
          DocumentDecoding::ByContent},
+        {"UTF-8, LF, U+2028 in a last line longer than a piece",
+         largeOf("\xED\x95\x9C\n") + std::string(100000, 'b') + "\n" + std::string(100000, 'a') +
+             "\xE2\x80\xA8z",
+         DocumentDecoding::Utf8},
         {"code page 949 by content, lines ending in pairs", largeOf("ab \xB0\xA1\r\n\xB0\xA1\n"),
          DocumentDecoding::ByContent},
         {"UTF-16 LE by mark, CR", "\xFF\xFE" + largeOf("a\0\r\0\x5C\xD5"s),
