@@ -31,7 +31,7 @@ struct LoadedFile {
 
 // Replaces the editor's text by the file's. Throws Failure when the file cannot be read or
 // decoded; the editor then holds what it held before.
-LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files,
-                                const std::string& path, DocumentDecoding decoding);
+LoadedFile loadDocumentFile(EditorControl& editor, const FileSystem& files, const std::string& path,
+                            DocumentDecoding decoding);
 
 }  // namespace zv
