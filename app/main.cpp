@@ -20,6 +20,7 @@
 #include "app/goto/GotoService.h"
 #include "app/recovery/RecoveryFolder.h"
 #include "app/window/Editor_U.h"
+#include "app/window/InputReport.h"
 #include "app/window/StartupReport.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     }
     window.placeOnScreen();
     zv::reportStartupWhenAsked(*window.SynEditFile->viewport());
+    zv::reportInputWhenAsked(*window.SynEditFile->viewport());
     window.show();
     if (place) {
         // Once the window has its size, so that the line can stand in the middle of the view.

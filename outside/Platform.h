@@ -45,6 +45,16 @@ class FileContents {
     virtual std::string_view bytes() const = 0;
 };
 
+// A file read piece by piece.
+class FileReader {
+  public:
+    virtual ~FileReader() = default;
+    virtual std::uint64_t size() const = 0;
+    // The bytes from `offset` on, `length` of them or as many as there are. Throws Failure naming
+    // the file when they cannot be read.
+    virtual std::string read(std::uint64_t offset, std::size_t length) const = 0;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -65,6 +75,9 @@ class FileSystem {
     // a regular file without waiting for it (a FIFO, a device), and refuses a file larger than
     // kLargestDocumentBytes (DocumentFiles.h), each with a Failure naming the path and the reason.
     virtual std::unique_ptr<const FileContents> readContents(const std::string& path) const;
+    // The file, to be read in pieces; throws Failure naming the path when it cannot be opened.
+    // The default reads it whole at once.
+    virtual std::unique_ptr<FileReader> openReader(const std::string& path) const;
 
     // Replaces the file atomically (a temporary file beside it, then renamed over it, keeping the
     // target's permissions). Throws Failure naming the path; the old file is then untouched.
@@ -113,6 +126,9 @@ class ChildProcess {
     virtual ~ChildProcess() = default;
     // Waits at most `timeout`; true once the process has ended.
     virtual bool waitFor(std::chrono::milliseconds timeout) = 0;
+    // Descriptors an event loop may watch between two waits: each becomes readable when the
+    // process has ended or has output that waitFor(0ms) would hand on. Empty where there are none.
+    virtual std::vector<int> readinessDescriptors() const { return {}; }
 };
 
 // A hidden process whose standard output and standard error are read through one pipe.
@@ -248,6 +264,13 @@ class UserInterface {
     virtual void bringToFront() = 0;
     // Lets the window handle every pending message (keeps it live while a tool runs).
     virtual void handlePendingMessages() = 0;
+    // The pause between two waits for a tool, where the window can do better than handling its
+    // pending messages and sleeping: it handles its messages as they come for at most `pause` and
+    // returns as soon as `tool` has ended. False when it cannot; the caller then handles the
+    // pending messages and sleeps.
+    virtual bool pauseForTool(ChildProcess& /*tool*/, std::chrono::milliseconds /*pause*/) {
+        return false;
+    }
 };
 
 // A tool whose end the process port watches: every tool it waits for, and every tool it starts

@@ -53,8 +53,10 @@ void TTeX::ExecAndWait(const std::string& program, const std::string& parameters
         return;
     }
     while (!child->waitFor(10ms)) {
-        platform_.ui.handlePendingMessages();
-        platform_.clock.sleep(100ms);
+        if (!platform_.ui.pauseForTool(*child, 100ms)) {
+            platform_.ui.handlePendingMessages();
+            platform_.clock.sleep(100ms);
+        }
     }
 }
 

@@ -47,11 +47,13 @@ void EditorControl::setEditorFont(const QFont& font, const QColor& colour) {
 }
 
 // Every style of the highlighter takes the editor font, keeping its own weight and slant; the
-// styles designed in plain black take the text colour.
+// styles designed in plain black take the text colour. Style 0 always does, since the control's
+// default style follows it. In a large text, style 0 is text not laid out yet, and takes no room
+// (see LargeText.cpp).
 void EditorControl::applyFont() {
     QsciLexer* highlighter = lexer();
     for (int style = 0; style <= STYLE_MAX; ++style) {
-        if (highlighter->description(style).isEmpty()) {
+        if (style != 0 && highlighter->description(style).isEmpty()) {
             continue;
         }
         QFont styled = font_;
@@ -65,6 +67,10 @@ void EditorControl::applyFont() {
     }
     highlighter->setDefaultFont(font_);
     strikeOutText();
+    SendScintilla(SCI_STYLESETVISIBLE, 0, !largeText_);
+    if (largeText_) {
+        layOutAnew();
+    }
 }
 
 void EditorControl::setHighlighter(QsciLexer* highlighter) {
@@ -79,12 +85,19 @@ bool EditorControl::gutterOutdated() const {
     return decimalDigits(SendScintilla(SCI_GETLINECOUNT)) != gutterDigits_;
 }
 
-// The gutter is as wide as the number of the last line, and one digit more.
 void EditorControl::updateGutterWidth() {
     if (gutterOutdated()) {
-        gutterDigits_ = decimalDigits(SendScintilla(SCI_GETLINECOUNT));
-        setMarginWidth(kLineNumberMargin, QString(gutterDigits_ + 1, QLatin1Char('9')));
+        sizeGutter(SendScintilla(SCI_GETLINECOUNT));
+        if (largeText_) {
+            layOutAnew();
+        }
     }
+}
+
+// The gutter is as wide as the number of the last line, and one digit more.
+void EditorControl::sizeGutter(long lines) {
+    gutterDigits_ = decimalDigits(lines);
+    setMarginWidth(kLineNumberMargin, QString(gutterDigits_ + 1, QLatin1Char('9')));
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <Qsci/qscicommandset.h>
 #include <QByteArray>
 
+#include "app/editor/BulkChange.h"
 #include "app/editor/EditorAccessible.h"
 #include "app/editor/EditorEvents.h"
 #include "app/editor/ScrollHint.h"
@@ -22,36 +23,6 @@ std::size_t withRoomToType(std::size_t bytes) {
 
 }  // namespace
 
-// Around a change of the text that is not the user's: no modification events (so no user edit),
-// no undo record and, when asked, no word wrap, so that a whole new text is wrapped once
-// afterwards, not on the way.
-class EditorControl::BulkChange {
-  public:
-    BulkChange(EditorControl& editor, bool unwrap)
-        : editor_(editor), wrap_(editor.wrapMode()), unwrap_(unwrap) {
-        editor_.SendScintilla(SCI_SETMODEVENTMASK, 0);
-        editor_.SendScintilla(SCI_SETUNDOCOLLECTION, false);
-        if (unwrap_) {
-            editor_.setWrapMode(WrapNone);
-        }
-    }
-    ~BulkChange() {
-        editor_.SendScintilla(SCI_SETUNDOCOLLECTION, true);
-        editor_.SendScintilla(SCI_SETMODEVENTMASK, kModificationEvents);
-        editor_.updateGutterWidth();
-        if (unwrap_) {
-            editor_.setWrapMode(wrap_);
-        }
-    }
-    BulkChange(const BulkChange&) = delete;
-    BulkChange& operator=(const BulkChange&) = delete;
-
-  private:
-    EditorControl& editor_;
-    WrapMode wrap_;
-    bool unwrap_;
-};
-
 EditorControl::EditorControl(QWidget* parent)
     : QsciScintilla(parent),
       tex_(new TeXHighlighter(this)),
@@ -66,6 +37,11 @@ EditorControl::EditorControl(QWidget* parent)
                 onModified(position, type, length);
             });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorControl::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        if (largeText_) {
+            layOutAnew();
+        }
+    });
     new ScrollHint(this);
 }
 
@@ -89,6 +65,7 @@ void EditorControl::configureEditing() {
 void EditorControl::replaceText(const std::string& utf8Lf) {
     BulkChange bulk(*this, true);
     SendScintilla(SCI_CLEARALL);
+    enterLargeText(false);
     SendScintilla(SCI_ALLOCATE, withRoomToType(utf8Lf.size()));
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8Lf.size()), utf8Lf.data());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -96,6 +73,42 @@ void EditorControl::replaceText(const std::string& utf8Lf) {
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
     SendScintilla(SCI_SETXOFFSET, 0);
     forgetEdits();
+}
+
+// Each piece goes before the pieces given so far, where Scintilla marks only its own lines for
+// wrapping: the text's first piece is all there is to wrap afterwards (and costs little, being
+// unstyled). The line numbers are sized while the text is still empty, where a new margin costs
+// nothing.
+void EditorControl::replaceLargeText(long lines, std::size_t bytes,
+                                     const std::function<std::optional<std::string>()>& previous) {
+    BulkChange bulk(*this, false);
+    SendScintilla(SCI_CLEARALL);
+    sizeGutter(lines);
+    enterLargeText(true);
+    if (bytes > 0) {
+        SendScintilla(SCI_ALLOCATE, withRoomToType(bytes));
+    }
+    try {
+        while (const std::optional<std::string> piece = previous()) {
+            SendScintilla(SCI_SETTARGETSTART, 0);
+            SendScintilla(SCI_SETTARGETEND, 0);
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(piece->size()), piece->data());
+        }
+    } catch (...) {
+        SendScintilla(SCI_CLEARALL);
+        enterLargeText(false);
+        throw;
+    }
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_GOTOPOS, 0);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0);
+    SendScintilla(SCI_SETXOFFSET, 0);
+    forgetEdits();
+    SendScintilla(SCI_ENSUREVISIBLE, 0);
+}
+
+bool EditorControl::isPristine() const {
+    return length() == 0 && !isUndoAvailable() && !isRedoAvailable();
 }
 
 std::string EditorControl::utf8Text() const {
@@ -108,6 +121,7 @@ std::string EditorControl::utf8Text() const {
 void EditorControl::clearAll() {
     BulkChange bulk(*this, true);
     SendScintilla(SCI_CLEARALL);
+    enterLargeText(false);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     forgetEdits();
 }
@@ -120,6 +134,7 @@ void EditorControl::appendLine(const QString& line) {
         utf8.prepend('\n');
     }
     BulkChange bulk(*this, false);
+    tex_->forgetFrom(SendScintilla(SCI_GETLINECOUNT) - 1);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(utf8.size()), utf8.constData());
 }
 

@@ -10,16 +10,17 @@
 #include <QString>
 
 #include <compare>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/editor/TeXHighlighter.h"
+
 class QsciLexer;
 
 namespace zv {
-
-class TeXHighlighter;
 
 // A place in the text: 1-based line and column, the column in characters.
 struct TextPoint {
@@ -38,6 +39,15 @@ class EditorControl : public QsciScintilla {
     // Replaces the whole text, clears undo and redo, puts the caret on line 1 column 1 and the
     // view at the top. The modified flag is left as it is.
     void replaceText(const std::string& utf8Lf);
+    // The same for a large text, handed over in pieces from its end to its start: `previous`
+    // answers the piece before those it gave, nothing at the text's start. `lines` and `bytes`
+    // (both 0 when unknown) size the line numbers and the text's room beforehand. Such a text is
+    // laid out only where it is shown (see paintEvent). When `previous` throws, the text is left
+    // empty and the exception passed on.
+    void replaceLargeText(long lines, std::size_t bytes,
+                          const std::function<std::optional<std::string>()>& previous);
+    // No text, and nothing to undo or redo.
+    bool isPristine() const;
     std::string utf8Text() const;
     // The text into `into`, whose memory is used again: copied from around the gap of the
     // editor's buffer, so nothing in the editor moves.
@@ -118,6 +128,12 @@ class EditorControl : public QsciScintilla {
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // A large text is laid out line by line as it comes into view: before painting, the lines in
+    // view that were never laid out are styled and wrapped.
+    void paintEvent(QPaintEvent* event) override;
+    // A new width is not made a reason to wrap a large text's every line again: only what is in
+    // view is laid out anew.
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -128,11 +144,23 @@ class EditorControl : public QsciScintilla {
 
     void configureEditing();
     void configureView();
+    void enterLargeText(bool large);
+    void styleCaretLine();
+    LineRange linesInView() const;
+    bool caretShown() const;
+    void layOutLines(LineRange lines);
+    void markForWrapping(long first, long count);
+    Place selectionEnd(bool caret) const;
+    void restoreSelection(Place anchor, Place caret);
+    void keepWrapWidth();
+    void forgetLayout();
+    void layOutAnew();
     void applyFont();
     void configureStrikeOut();
     void strikeOutText();
     bool gutterOutdated() const;
     void updateGutterWidth();
+    void sizeGutter(long lines);
 
     void onModified(int position, int type, int length);
     void userEdit();
@@ -186,6 +214,9 @@ class EditorControl : public QsciScintilla {
         long linesBefore = 0;
     };
     std::optional<PendingInsertion> pendingInsertion_;
+    bool largeText_ = false;  // laid out only where shown
+    bool laidOut_ = false;    // some line of the large text has been laid out
+    int wrapWidth_ = 0;       // the width the large text's lines were laid out for
 };
 
 }  // namespace zv

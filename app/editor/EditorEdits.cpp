@@ -113,6 +113,7 @@ void EditorControl::typingOnly() {
 }
 
 void EditorControl::onModified(int position, int type, int length) {
+    tex_->forgetFrom(SendScintilla(SCI_LINEFROMPOSITION, position));
     const bool byUser = (type & SC_PERFORMED_USER) != 0;
     undoneOrRedone_ = undoneOrRedone_ || !byUser;
     if (editDepth_ > 0 && byUser && !coalescing_ && !groupOpen_) {

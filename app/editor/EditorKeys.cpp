@@ -14,12 +14,20 @@ namespace {
 // How far up the smart tab keys look for a line to align with.
 constexpr int kLookBackLines = 1000;
 
+bool isVerticalMove(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+           key == Qt::Key_PageDown;
+}
+
 }  // namespace
 
 void EditorControl::keyPressEvent(QKeyEvent* event) {
     if (handleEditingKey(*event)) {
         event->accept();
         return;
+    }
+    if (largeText_ && isVerticalMove(event->key())) {
+        styleCaretLine();
     }
     QsciScintilla::keyPressEvent(event);
 }

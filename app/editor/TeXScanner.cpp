@@ -80,7 +80,9 @@ MathMode styleTeXLine(std::string_view line, MathMode mode, TeXStyle* styles) {
         } else if (mode == MathMode::None) {
             style = textStyle(ch);
         }
-        std::fill(styles + at, styles + end, style);
+        if (styles != nullptr) {
+            std::fill(styles + at, styles + end, style);
+        }
         at = end;
     }
     return mode;

@@ -10,14 +10,15 @@
 
 namespace zv {
 
-enum class TeXStyle : char { Text, Comment, Math, Space, Command, SquareBracket, RoundBracket };
+// Style 0 is left to the editor: text it has not laid out yet.
+enum class TeXStyle : char { Text = 1, Comment, Math, Space, Command, SquareBracket, RoundBracket };
 inline constexpr int kTeXStyleCount = 7;
 
 // Which math mode is open, and so which delimiter closes it.
 enum class MathMode : int { None, Dollar, DoubleDollar, Paren, Bracket };
 
 // Writes the style of every byte of `line` (without its line break) to `styles`, starting in
-// `mode`; returns the mode at the line's end.
+// `mode`; returns the mode at the line's end. With `styles` null only the mode is worked out.
 MathMode styleTeXLine(std::string_view line, MathMode mode, TeXStyle* styles);
 
 }  // namespace zv

@@ -17,6 +17,7 @@
 
 #include "app/codec/DocumentCodec.h"
 #include "app/dialogs/Dialogs.h"
+#include "app/editor/DocumentLoader.h"
 #include "app/goto/GotoMessage.h"
 #include "app/goto/PlaceHold.h"
 #include "app/goto/PlaceHoldingDialogs.h"

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/editor/DocumentLoader.h"
 #include "app/editor/EditorControl.h"
 #include "app/goto/GotoPlace.h"
 #include "app/recovery/CopyHeader.h"
@@ -22,18 +23,17 @@ constexpr const char* kSaveQuestion =
     "The text has changes that are not saved in any file.\nDo you want to save them?";
 constexpr int kLossShownFor = 15000;
 
-DocumentText decoded(std::string_view bytes, const std::string& path, TEditor_F::Reading reading) {
+DocumentDecoding decoding(TEditor_F::Reading reading) {
     switch (reading) {
         case TEditor_F::Reading::Utf8:
-            return LoadUtf8(bytes, path);
+            return DocumentDecoding::Utf8;
         case TEditor_F::Reading::ByMark:
-            return LoadByMark(bytes, path);
-        case TEditor_F::Reading::AsPlace:
-            return placeText(bytes, path);
+            return DocumentDecoding::ByMark;
         case TEditor_F::Reading::ByContent:
+        case TEditor_F::Reading::AsPlace:
             break;
     }
-    return IsUtf8File(bytes) ? LoadUtf8(bytes, path) : LoadByMark(bytes, path);
+    return DocumentDecoding::ByContent;
 }
 
 // Whether the bytes were read through their byte-order mark, or from the code page without one.
@@ -94,11 +94,19 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 // The file's state is taken before it is read: a change made meanwhile is noticed later.
 void TEditor_F::loadDocument(const std::string& path, Reading reading) {
     const std::optional<FileStamp> before = platform().files.fileStamp(path);
-    const auto contents = platform().files.readContents(path);
-    const std::string_view bytes = contents->bytes();
-    showText(decoded(bytes, path, reading));
+    if (reading == Reading::AsPlace) {  // the whole file decides: read whole
+        const auto contents = platform().files.readContents(path);
+        const std::string_view bytes = contents->bytes();
+        showText(placeText(bytes, path));
+        shown(path, reading, before);
+        recovery_->loaded(path, loadedEncoding(bytes, readByMark(bytes, reading)));
+        return;
+    }
+    const LoadedFile loaded = loadDocumentFile(*SynEditFile, platform().files, path, decoding(reading));
+    lineBreak_ = loaded.lineBreak;
+    unwrittenEdits_ = false;
     shown(path, reading, before);
-    recovery_->loaded(path, loadedEncoding(bytes, readByMark(bytes, reading)));
+    recovery_->loaded(path, loadedEncoding(loaded.head, loaded.byMark));
 }
 
 void TEditor_F::loadDocumentByContent(const std::string& path) {

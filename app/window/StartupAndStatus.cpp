@@ -24,14 +24,23 @@ void TEditor_F::FormCreate(QObject*) {
     if (!context_.TheTeX) {
         context_.TheTeX = std::make_unique<TTeX>(platform());
     }
+    // The settings' font comes before the document, so that a large text is not laid out once
+    // for each font; a document that cannot be loaded ends the handler with the designed font.
+    const QFont designedFont = SynEditFile->editorFont();
+    const QColor designedColour = SynEditFile->textColour();
+    applyEditorFontFromSettings();
     // The correction window does not take the command line's document again: that would change
     // the session's document in the middle of the command that opened it.
     if (role_ == WindowRole::Main) {
-        startupDocument();
+        try {
+            startupDocument();
+        } catch (...) {
+            SynEditFile->setEditorFont(designedFont, designedColour);
+            throw;
+        }
         recovery_->offerAtStart();
     }
     PageControl_Editor->setCurrentIndex(0);
-    applyEditorFontFromSettings();
 }
 
 void TEditor_F::startupDocument() {

@@ -27,6 +27,10 @@ class FirstPaint : public QObject {
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             std::fprintf(stderr, "shown %lld\n", nowNs());
+            std::fflush(stderr);
+            if (qEnvironmentVariable("ZUVEVARADERI_STARTUP_REPORT") == QLatin1String("shown")) {
+                return QObject::eventFilter(watched, event);
+            }
             connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                     this, &FirstPaint::idle);
         }

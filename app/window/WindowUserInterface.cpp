@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "app/window/ToolPause.h"
+
 namespace zv {
 
 namespace {
@@ -70,6 +72,11 @@ void WindowUserInterface::bringToFront() {
 
 void WindowUserInterface::handlePendingMessages() {
     QCoreApplication::processEvents();
+}
+
+bool WindowUserInterface::pauseForTool(ChildProcess& tool, std::chrono::milliseconds pause) {
+    ToolPause toolPause(tool);
+    return toolPause.run(pause);
 }
 
 }  // namespace zv

@@ -21,6 +21,8 @@ class WindowUserInterface : public UserInterface {
     std::unique_ptr<ConfigEditor> openConfigEditor(const std::string& path) override;
     void bringToFront() override;
     void handlePendingMessages() override;
+    // A nested event loop that ends when the tool does (see ToolPause).
+    bool pauseForTool(ChildProcess& tool, std::chrono::milliseconds pause) override;
 
   private:
     friend class WindowConfigEditor;

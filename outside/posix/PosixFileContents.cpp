@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "outside/DocumentFiles.h"
 #include "outside/Failure.h"
@@ -68,6 +69,7 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
   private:
     int fd_;
@@ -76,6 +78,35 @@ class Descriptor {
 [[noreturn]] void fail(const char* what, const std::string& path) {
     throw Failure(std::string(what) + " \"" + path + "\". " + std::strerror(errno));
 }
+
+class PieceReader : public FileReader {
+  public:
+    PieceReader(int fd, std::uint64_t size, std::string path)
+        : fd_(fd), size_(size), path_(std::move(path)) {}
+
+    std::uint64_t size() const override { return size_; }
+
+    std::string read(std::uint64_t offset, std::size_t length) const override {
+        std::string bytes(offset < size_ ? std::min<std::uint64_t>(length, size_ - offset) : 0,
+                          '\0');
+        for (std::size_t got = 0; got < bytes.size();) {
+            const ssize_t n = pread(fd_.get(), bytes.data() + got, bytes.size() - got,
+                                    static_cast<off_t>(offset + got));
+            if (n == 0) {
+                bytes.resize(got);  // the file shrank meanwhile
+            } else if (n < 0 && errno != EINTR) {
+                fail("Cannot read file", path_);
+            }
+            got += n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+        return bytes;
+    }
+
+  private:
+    Descriptor fd_;
+    std::uint64_t size_;
+    std::string path_;
+};
 
 // The descriptor of a regular file of at most the largest document's size, and that size. A FIFO
 // without a writer and a device are never waited for: the open does not block, and the type is
@@ -135,6 +166,16 @@ std::unique_ptr<const FileContents> readDocument(const std::string& path) {
     }
     readToEnd(fd, path, *contents);
     return contents;
+}
+
+std::unique_ptr<FileReader> openPieceReader(const std::string& path) {
+    Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const struct stat info = openedFileInfo(fd, path);
+    if (info.st_size == 0) {
+        return nullptr;
+    }
+    return std::make_unique<PieceReader>(fd.release(), static_cast<std::uint64_t>(info.st_size),
+                                         path);
 }
 
 }  // namespace zv::posix

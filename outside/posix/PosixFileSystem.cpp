@@ -96,6 +96,11 @@ std::unique_ptr<const FileContents> PosixFileSystem::readContents(const std::str
     return posix::readDocument(path);
 }
 
+std::unique_ptr<FileReader> PosixFileSystem::openReader(const std::string& path) const {
+    auto pieces = posix::openPieceReader(path);
+    return pieces ? std::move(pieces) : FileSystem::openReader(path);
+}
+
 void PosixFileSystem::writeFile(const std::string& path, std::string_view bytes) {
     writeFileAtomically(path, bytes);
 }

@@ -21,6 +21,7 @@ class PosixFileSystem : public FileSystem {
     bool sameFile(const std::string& first, const std::string& second) const override;
     std::string readFile(const std::string& path) const override;
     std::unique_ptr<const FileContents> readContents(const std::string& path) const override;
+    std::unique_ptr<FileReader> openReader(const std::string& path) const override;
     // Fails with "Unable to write to " + path whatever went wrong.
     void writeFile(const std::string& path, std::string_view bytes) override;
     bool deleteFile(const std::string& path) override;

@@ -45,8 +45,9 @@ bool WaitedProcess::waitFor(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         if (relay_) {
-            relay_->sendInput(console_.takeInput());
+            // The output first: an answer typed to it goes out in the same look.
             relay_->relayOutput(console_);
+            relay_->sendInput(console_.takeInput());
         }
         if (reapIfEnded()) {
             if (relay_) {
@@ -69,6 +70,17 @@ void WaitedProcess::stop() {
     if (!exit_) {
         stopProcessGroup(pid_);
     }
+}
+
+std::vector<int> WaitedProcess::readinessDescriptors() const {
+    if (exit_ || pidfd_ < 0) {
+        return {};
+    }
+    std::vector<int> descriptors{pidfd_};
+    if (relay_ && relay_->descriptor() >= 0) {
+        descriptors.push_back(relay_->descriptor());
+    }
+    return descriptors;
 }
 
 bool WaitedProcess::reapIfEnded() {

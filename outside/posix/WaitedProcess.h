@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "outside/Platform.h"
 #include "outside/posix/PtyRelay.h"
@@ -29,6 +30,9 @@ class WaitedProcess : public ChildProcess {
     bool waitFor(std::chrono::milliseconds timeout) override;
     // Ends the tool and the processes it started (its process group); waitFor then sees it end.
     void stop();
+    // The process descriptor, and the relay's terminal while it is open; none once the tool has
+    // ended, or without process descriptors (kernels before 5.3).
+    std::vector<int> readinessDescriptors() const override;
     // How the tool ended, once waitFor has seen its end.
     const std::optional<ToolExit>& exit() const { return exit_; }
 

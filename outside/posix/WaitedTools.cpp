@@ -1,6 +1,7 @@
 #include "outside/posix/WaitedTools.h"
 
 #include <utility>
+#include <vector>
 
 namespace zv::posix {
 
@@ -18,6 +19,9 @@ class TrackedProcess : public ChildProcess {
     TrackedProcess& operator=(const TrackedProcess&) = delete;
 
     bool waitFor(std::chrono::milliseconds timeout) override { return process_->waitFor(timeout); }
+    std::vector<int> readinessDescriptors() const override {
+        return process_->readinessDescriptors();
+    }
 
   private:
     std::unique_ptr<ChildProcess> process_;

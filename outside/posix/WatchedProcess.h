@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "outside/Platform.h"
 #include "outside/posix/WaitedProcess.h"
@@ -15,6 +16,9 @@ class WatchedProcess : public ChildProcess {
     WatchedProcess(std::unique_ptr<WaitedProcess> process, WatchedTool tool, Console& console);
 
     bool waitFor(std::chrono::milliseconds timeout) override;
+    std::vector<int> readinessDescriptors() const override {
+        return process_->readinessDescriptors();
+    }
 
   private:
     std::unique_ptr<WaitedProcess> process_;

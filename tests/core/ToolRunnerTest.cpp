@@ -87,6 +87,15 @@ TEST_F(ToolRunner, WaitedLaunchPollsWithTheWindowLiveAndLogsAfterTheEnd) {
                                          "host 10 12:34 > xelatex ", "front"));
 }
 
+TEST_F(ToolRunner, AWindowThatCanPauseForTheToolDoesSoInsteadOfPumpingAndSleeping) {
+    fake.waitsUntilExit = 2;
+    fake.pausesForTools = true;
+    tex().RunTool("", "xelatex", "", true, false, true);
+    EXPECT_THAT(fake.events,
+                ElementsAre("process xelatex  | C:\\w | hidden", "wait 10", "pause 100", "wait 10",
+                            "pause 100", "wait 10", "host 10 12:34 > xelatex ", "front"));
+}
+
 TEST_F(ToolRunner, CommandsArrivingDuringAWaitRunInsideIt) {
     fake.waitsUntilExit = 1;
     bool nested = false;

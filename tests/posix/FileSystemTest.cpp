@@ -106,15 +106,31 @@ TEST_F(FileSystemTest, ReadContentsHoldsEveryByteOfAnyFile) {
     EXPECT_THROW(files.readContents(dir / "missing.tex"), Failure);
 }
 
-// Reads `path` on a thread of its own: what the read threw (empty when it read the file), or
-// nullopt when it has not ended within a few seconds. Such a read is left blocked, on a file system
-// object of its own.
-std::optional<std::string> readEndsAtOnce(const std::string& path) {
+TEST_F(FileSystemTest, AReaderGivesAnyPieceOfAFile) {
+    const std::string bytes("a\0bcdef", 7);
+    const auto reader = files.openReader(dir.put("data.bin", bytes));
+    EXPECT_EQ(reader->size(), 7u);
+    EXPECT_EQ(reader->read(0, 3), bytes.substr(0, 3));
+    EXPECT_EQ(reader->read(5, 100), "ef");
+    EXPECT_EQ(reader->read(9, 1), "");
+    const auto stream = files.openReader("/proc/self/comm");  // no size known beforehand
+    EXPECT_EQ(stream->read(0, stream->size()), files.readFile("/proc/self/comm"));
+    EXPECT_THROW(files.openReader(dir / "missing.tex"), Failure);
+}
+
+// Reads `path` on a thread of its own, whole or as pieces are asked for: what the read threw (empty
+// when it read the file), or nullopt when it has not ended within a few seconds. Such a read is
+// left blocked, on a file system object of its own.
+std::optional<std::string> readEndsAtOnce(const std::string& path, bool inPieces) {
     auto outcome = std::make_shared<std::promise<std::string>>();
     std::future<std::string> ended = outcome->get_future();
-    std::thread([path, outcome] {
+    std::thread([path, inPieces, outcome] {
         try {
-            PosixFileSystem().readContents(path);
+            if (inPieces) {
+                PosixFileSystem().openReader(path);
+            } else {
+                PosixFileSystem().readContents(path);
+            }
             outcome->set_value({});
         } catch (const Failure& refused) {
             outcome->set_value(refused.what());
@@ -147,9 +163,12 @@ TEST_F(FileSystemTest, ReadContentsTakesOnlyRegularFilesOfADocumentsSize) {
         {huge, "it is larger than 512 MiB"},
     };
     for (const Case& c : cases) {
-        const std::optional<std::string> failure = readEndsAtOnce(c.path);
-        EXPECT_THAT(failure.value_or(c.path + " is still being read"),
-                    ::testing::HasSubstr("\"" + c.path + "\": " + c.reason));
+        for (const bool inPieces : {false, true}) {
+            const std::optional<std::string> failure = readEndsAtOnce(c.path, inPieces);
+            EXPECT_THAT(failure.value_or(c.path + " is still being read"),
+                        ::testing::HasSubstr("\"" + c.path + "\": " + c.reason))
+                << (inPieces ? "in pieces" : "whole");
+        }
     }
 }
 

@@ -447,6 +447,17 @@ void FakePlatform::handlePendingMessages() {
     }
 }
 
+bool FakePlatform::pauseForTool(ChildProcess&, std::chrono::milliseconds pause) {
+    if (!pausesForTools) {
+        return false;
+    }
+    events.push_back("pause " + std::to_string(pause.count()));
+    if (onPump) {
+        onPump();
+    }
+    return true;
+}
+
 void FakePlatform::sleep(std::chrono::milliseconds duration) {
     events.push_back("sleep " + std::to_string(duration.count()));
 }

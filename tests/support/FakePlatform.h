@@ -104,6 +104,7 @@ class FakePlatform : public FileSystem,
     std::unique_ptr<ConfigEditor> openConfigEditor(const std::string& path) override;
     void bringToFront() override;
     void handlePendingMessages() override;
+    bool pauseForTool(ChildProcess& tool, std::chrono::milliseconds pause) override;
 
     // --- Clock ----------------------------------------------------------------------------
     LocalTime now() const override { return time; }
@@ -138,6 +139,8 @@ class FakePlatform : public FileSystem,
     // Runs when a process is created or a program is shell-opened (a tool writing its output).
     std::function<void(const Launch&)> onLaunch;
     std::function<void()> onPump;
+    // Whether the window pauses for a waited tool itself (recorded as "pause N", running onPump).
+    bool pausesForTools = false;
     // Captured command lines and what they print; a missing entry fails to start (error 2).
     std::map<std::string, std::string> captureOutputs;
     bool pipeFails = false;

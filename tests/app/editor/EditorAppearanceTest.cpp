@@ -24,7 +24,8 @@ TEST_F(EditorAppearance, EditorFontReachesEveryStyleKeepingBold) {
     const QFont font(QStringLiteral("DejaVu Sans Mono"), 13);
     editor.setEditorFont(font);
     EXPECT_EQ(editor.editorFont(), font);
-    for (int style = 0; style < kTeXStyleCount; ++style) {
+    const int first = static_cast<int>(TeXStyle::Text);
+    for (int style = first; style < first + kTeXStyleCount; ++style) {
         EXPECT_EQ(fontName(style), font.family()) << style;
         EXPECT_EQ(send(QsciScintillaBase::SCI_STYLEGETSIZE, style), 13) << style;
     }
