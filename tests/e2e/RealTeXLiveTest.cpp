@@ -11,18 +11,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
 #include <regex>
+#include <sstream>
 
+#include "ShellCommands.h"
 #include "app/console/ConsolePane.h"
 #include "app/editor/EditorControl.h"
 #include "app/window/Editor_U.h"
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "outside/posix/ProgramSearch.h"
-#include "ShellCommands.h"
 #include "posix/TestScratch.h"
+#include "support/LinuxWindowTest.h"
 #include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
 
@@ -40,11 +41,12 @@ constexpr const char* kRecorder =
     "#!/bin/sh\n"
     "echo \"$*\" >> \"$(dirname \"$0\")/../$(basename \"$0\").calls\"\n";
 
-class RealTeXLive : public testing::Test {
+class RealTeXLive : public LinuxWindowTest {
   protected:
     RealTeXLive()
-        : posix(ui, console,
-                PosixProcessesOptions{.interpreter = ZV_CMD_PATH, .ownDirectory = scratch / "bin"}) {
+        : posix(
+              ui, console,
+              PosixProcessesOptions{.interpreter = ZV_CMD_PATH, .ownDirectory = scratch / "bin"}) {
         fs::create_directories(scratch / "bin");
         fs::create_directories(scratch / "config/zuvevaraderi");
         fs::create_directories(scratch / "work");
@@ -111,16 +113,8 @@ class RealTeXLive : public testing::Test {
         return commandOutput("pdftotext -enc UTF-8 '" + pdf + "' - 2>/dev/null");
     }
 
-    ScratchDirectory scratch;
-    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
     // The final build's stand-in looks for the viewer on PATH: the recorders come first.
     EnvironmentGuard path{"PATH", scratch / "bin" + ":" + posix::pathVariable()};
-    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
-    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
-    CurrentDirectoryGuard directory;
-    ScriptedDialogs dialogs;
-    ConsolePane console;
-    WindowUserInterface ui{dialogs};
     PosixPlatform posix;
     std::vector<std::string> hostLines;
     std::unique_ptr<EditorContext> context;

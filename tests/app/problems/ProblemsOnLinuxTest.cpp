@@ -21,6 +21,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/LinuxWindowTest.h"
 #include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
 
@@ -63,7 +64,7 @@ std::string numberedLines(int count) {
     return text;
 }
 
-class ProblemsOnLinux : public testing::Test {
+class ProblemsOnLinux : public LinuxWindowTest {
   protected:
     ProblemsOnLinux()
         : posix(
@@ -134,14 +135,6 @@ class ProblemsOnLinux : public testing::Test {
 
     TextPoint caret() const { return window->SynEditFile->caret(); }
 
-    ScratchDirectory scratch;
-    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
-    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
-    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
-    CurrentDirectoryGuard directory;
-    ScriptedDialogs dialogs;
-    ConsolePane console;
-    WindowUserInterface ui{dialogs};
     PosixPlatform posix;
     std::unique_ptr<EditorContext> context;
     std::unique_ptr<TEditor_F> window;

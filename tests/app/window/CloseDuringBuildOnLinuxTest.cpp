@@ -16,6 +16,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/LinuxWindowTest.h"
 #include "support/ScriptedDialogs.h"
 
 namespace zv::test {
@@ -40,7 +41,7 @@ bool endsSoon(pid_t pid) {
     return !running(pid);
 }
 
-class CloseDuringBuildOnLinux : public testing::Test {
+class CloseDuringBuildOnLinux : public LinuxWindowTest {
   protected:
     CloseDuringBuildOnLinux()
         : posix(
@@ -65,16 +66,8 @@ class CloseDuringBuildOnLinux : public testing::Test {
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
 
-    ScratchDirectory scratch;
     std::string pids = scratch / "pids";
     std::string viewerOpened = scratch / "viewer-opened";
-    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
-    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
-    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
-    CurrentDirectoryGuard directory;
-    ScriptedDialogs dialogs;
-    ConsolePane console;
-    WindowUserInterface ui{dialogs};
     PosixPlatform posix;
 };
 

@@ -13,6 +13,7 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/LinuxWindowTest.h"
 #include "support/PumpUntil.h"
 #include "support/ScriptedDialogs.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kStandIn =
     "read answer\n"
     "echo \"answered: $answer\"\n";
 
-class CompileOnLinux : public testing::Test {
+class CompileOnLinux : public LinuxWindowTest {
   protected:
     CompileOnLinux()
         : posix(
@@ -48,18 +49,10 @@ class CompileOnLinux : public testing::Test {
 
     // Pumps the window and the consoles until the pane shows `text`, or gives up after 20 s.
     bool waitForConsole(const QString& text) {
-        return pumpUntil(posix, [&] { return console.toPlainText().contains(text); },
-                         std::chrono::seconds(20));
+        return pumpUntil(
+            posix, [&] { return console.toPlainText().contains(text); }, std::chrono::seconds(20));
     }
 
-    ScratchDirectory scratch;
-    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
-    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
-    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
-    CurrentDirectoryGuard directory;
-    ScriptedDialogs dialogs;
-    ConsolePane console;
-    WindowUserInterface ui{dialogs};
     PosixPlatform posix;
 };
 

@@ -11,12 +11,13 @@
 #include "app/window/WindowUserInterface.h"
 #include "outside/posix/PosixPlatform.h"
 #include "posix/TestScratch.h"
+#include "support/LinuxWindowTest.h"
 #include "support/ScriptedDialogs.h"
 
 namespace zv::test {
 namespace {
 
-class ShownFileOnLinux : public testing::Test {
+class ShownFileOnLinux : public LinuxWindowTest {
   protected:
     ShownFileOnLinux() {
         std::filesystem::create_directories(scratch / "work");
@@ -33,14 +34,6 @@ class ShownFileOnLinux : public testing::Test {
         window.findChild<QAction*>(item)->trigger();
     }
 
-    ScratchDirectory scratch;
-    EnvironmentGuard config{"XDG_CONFIG_HOME", scratch / "config"};
-    EnvironmentGuard veltUpper{"VELT_BIN", std::nullopt};
-    EnvironmentGuard veltLower{"velt_bin", std::nullopt};
-    CurrentDirectoryGuard directory;
-    ScriptedDialogs dialogs;
-    ConsolePane console;
-    WindowUserInterface ui{dialogs};
     PosixPlatform posix{ui, console};
     EditorContext context{posix.platform(), dialogs, console};
     TEditor_F window{context};
