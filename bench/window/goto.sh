@@ -8,20 +8,7 @@ set -euo pipefail
 build=${1:?usage: goto.sh BUILD_DIR}
 program=$build/TeXLive/bin/zuvevaraderi
 runs=20
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${editor:-}" ] && kill "$editor" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:96
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-fi
+. "$(dirname "$0")/scratch-display.sh" :96 1920x1080x24
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 

@@ -9,15 +9,7 @@ set -euo pipefail
 build=${1:?usage: recovery.sh BUILD_DIR [RUNS]}
 runs=${2:-10}
 program=$(realpath "$build/TeXLive/bin/zuvevaraderi")
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:97
-  Xvfb "$DISPLAY" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-fi
+. "$(dirname "$0")/scratch-display.sh" :97 1280x900x24
 mkdir -p "$work/runtime" "$work/config" "$work/state"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state

@@ -23,20 +23,7 @@ runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(ascii20 korean20 ascii200 korean200 build)
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${editor:-}" ] && kill "$editor" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:95
-  Xvfb "$DISPLAY" -screen 0 1280x900x24 >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-fi
+. "$(dirname "$0")/scratch-display.sh" :95 1280x900x24
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run XDG_STATE_HOME=$work/state
 mkdir -p -m 700 "$work/run"
 ticks_per_second=$(getconf CLK_TCK)

@@ -6,15 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=5
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:96
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-fi
+. "$(dirname "$0")/scratch-display.sh" :96 1920x1080x24
 export XDG_CONFIG_HOME=$work/config
 printf '\\documentclass{article}\n\\begin{document}\nText.\n\\end{document}\n' >"$work/a.tex"
 

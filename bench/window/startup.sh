@@ -7,15 +7,7 @@ set -euo pipefail
 build=${1:?usage: startup.sh BUILD_DIR}
 program=$build/TeXLive/bin/zuvevaraderi
 runs=5
-work=$(mktemp -d)
-trap 'rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=:97
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-  xvfb=$!
-  sleep 1
-fi
+. "$(dirname "$0")/scratch-display.sh" :97 1920x1080x24
 export XDG_CONFIG_HOME=$work/config
 
 # 400,000 lines of Korean and English TeX, about 20 MB.
