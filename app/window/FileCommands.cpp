@@ -36,18 +36,14 @@ DocumentDecoding decoding(TEditor_F::Reading reading) {
     return DocumentDecoding::ByContent;
 }
 
-// Whether the bytes were read through their byte-order mark, or from the code page without one.
-bool readByMark(std::string_view bytes, TEditor_F::Reading reading) {
-    switch (reading) {
-        case TEditor_F::Reading::Utf8:
-            return false;
-        case TEditor_F::Reading::ByMark:
-            return true;
-        case TEditor_F::Reading::ByContent:
-        case TEditor_F::Reading::AsPlace:
-            break;
-    }
-    return !IsUtf8File(bytes);
+// A place asked for from outside: its whole text decides whether it is UTF-8, so it is read whole.
+LoadedFile loadPlaceFile(EditorControl& editor, const FileSystem& files, const std::string& path) {
+    constexpr std::size_t kHeadBytes = 16384;
+    const auto contents = files.readContents(path);
+    const std::string_view bytes = contents->bytes();
+    const DocumentText text = placeText(bytes, path);
+    editor.replaceText(text.utf8);
+    return {text.lineBreak, !IsUtf8File(bytes), std::string(bytes.substr(0, kHeadBytes))};
 }
 
 // A file's bytes, and how many characters had to be written as '?'.
@@ -94,15 +90,10 @@ void TEditor_F::OpenFileClick(QObject* sender) {
 // The file's state is taken before it is read: a change made meanwhile is noticed later.
 void TEditor_F::loadDocument(const std::string& path, Reading reading) {
     const std::optional<FileStamp> before = platform().files.fileStamp(path);
-    if (reading == Reading::AsPlace) {  // the whole file decides: read whole
-        const auto contents = platform().files.readContents(path);
-        const std::string_view bytes = contents->bytes();
-        showText(placeText(bytes, path));
-        shown(path, reading, before);
-        recovery_->loaded(path, loadedEncoding(bytes, readByMark(bytes, reading)));
-        return;
-    }
-    const LoadedFile loaded = loadDocumentFile(*SynEditFile, platform().files, path, decoding(reading));
+    const LoadedFile loaded =
+        reading == Reading::AsPlace
+            ? loadPlaceFile(*SynEditFile, platform().files, path)
+            : loadDocumentFile(*SynEditFile, platform().files, path, decoding(reading));
     lineBreak_ = loaded.lineBreak;
     unwrittenEdits_ = false;
     shown(path, reading, before);
